@@ -1,0 +1,91 @@
+// The Director runs one scene at a time on a virtual clock. `tick(dt)` is one
+// frame: queued input and main-thread tasks, then timers, then actions, then
+// drawing if a renderer is attached, then the autorelease pool drains.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class Renderer;
+class TouchDispatcher;
+class GLView;
+
+class Director {
+public:
+    static Director* getInstance();
+    // Tears down the running scene, caches and queued work (tests, exit).
+    static void reset();
+
+    // --- view and resolution -------------------------------------------------
+    GLView* getOpenGLView() const { return view_; }
+    void setOpenGLView(GLView* view);  // retained
+    // Fixed-width policy: the visible width is always `width`; the visible
+    // height follows the frame's aspect ratio.
+    void setDesignResolutionSize(float width, float height);
+    Size getVisibleSize() const;       // e.g. 1000 x 1778 for a 1080 x 1920 frame
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    Size getFrameSize() const;         // pixels, from the view
+    // Design units to frame pixels.
+    float getContentScale() const;
+
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+    // The frame loop: while stopped, tick() does nothing (the app is in the background).
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+
+    // --- scenes ---------------------------------------------------------------
+    void runWithScene(Scene* scene);
+    // At once: the old scene leaves and is released before the next frame.
+    void replaceScene(Scene* scene);
+    // Through a fade to black and back: the new scene is entered when the
+    // fade starts while the old one keeps running under it; touches are off
+    // until the fade ends; then the old scene leaves and is released.
+    void replaceSceneWithFade(Scene* scene, float duration = 0.5f);
+    Scene* getRunningScene() const { return running_.get(); }
+    bool isInTransition() const;
+
+    // --- frames ---------------------------------------------------------------
+    void tick(float dt);
+    double getTotalTime() const { return totalTime_; }  // virtual seconds ticked
+    unsigned long getTotalFrames() const { return frames_; }
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }  // not owned
+    Renderer* getRenderer() const { return renderer_; }
+    // Draws the current frame into the renderer (also used for screenshots).
+    void drawScene();
+
+    TouchDispatcher* getTouchDispatcher();
+
+    // Thread-safe: run `fn` on the main thread at the start of the next frame.
+    void performInMainThread(std::function<void()> fn);
+
+private:
+    Director() = default;
+    void finishTransition();
+
+    GLView* view_ = nullptr;
+    Size designSize_{1000, 2000};
+    double animationInterval_ = 1.0 / 60;
+    bool displayStats_ = false;
+    bool animating_ = true;
+    Ptr<Scene> running_;
+    Ptr<Scene> outgoing_;   // the scene under a fade
+    float fadeDuration_ = 0, fadeElapsed_ = 0;
+    double totalTime_ = 0;
+    unsigned long frames_ = 0;
+    Renderer* renderer_ = nullptr;
+    std::mutex queueMutex_;
+    std::vector<std::function<void()>> mainThreadQueue_;
+};
+
+}  // namespace engine

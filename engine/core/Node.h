@@ -1,0 +1,174 @@
+// The scene-graph node: a transform, a colour, children drawn in z-order,
+// plus the node's own actions and timers. A node's actions and timers advance
+// only while the node is part of a running scene.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Action;
+class Renderer;
+class Scene;
+
+struct Timer;
+
+class Node : public Ref {
+public:
+    static Node* create();  // autoreleased
+
+    // --- tree -------------------------------------------------------------
+    // Children are drawn in ascending z-order; equal z keeps insertion order.
+    void addChild(Node* child);
+    void addChild(Node* child, int localZOrder);
+    void addChild(Node* child, int localZOrder, int tag);
+    void addChild(Node* child, int localZOrder, const std::string& name);
+    void removeChild(Node* child, bool cleanup = true);
+    void removeFromParent();               // with cleanup
+    void removeAllChildren();
+    // Cleanup stops the node's actions and timers and those of its subtree.
+    void cleanup();
+
+    Node* getParent() const { return parent_; }
+    const std::vector<Node*>& getChildren() const { return children_; }  // in draw order
+    int getChildrenCount() const { return int(children_.size()); }
+    Node* getChildByName(const std::string& name) const;  // direct children only
+    Node* getChildByTag(int tag) const;
+    // The scene this node belongs to, or null.
+    Scene* getScene() const;
+
+    void setLocalZOrder(int z);
+    int getLocalZOrder() const { return zOrder_; }
+    void setName(const std::string& name) { name_ = name; }
+    const std::string& getName() const { return name_; }
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+
+    // --- transform ----------------------------------------------------------
+    void setPosition(const Vec2& p);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    const Vec2& getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setPositionX(float x) { setPosition(x, position_.y); }
+    void setPositionY(float y) { setPosition(position_.x, y); }
+
+    // Anchor in fractions of the content size; (0.5, 0.5) by default for
+    // sprites and labels, (0, 0) for plain nodes, layers and scenes.
+    void setAnchorPoint(const Vec2& a);
+    const Vec2& getAnchorPoint() const { return anchor_; }
+    // When set, the node's origin is its anchor point.
+    void setIgnoreAnchorPointForPosition(bool ignore);
+
+    void setScale(float s) { setScaleX(s); setScaleY(s); }
+    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScaleX(float s);
+    void setScaleY(float s);
+    float getScale() const { return scaleX_; }  // x scale when they differ
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+
+    void setRotation(float degreesClockwise);
+    float getRotation() const { return rotation_; }
+
+    virtual void setContentSize(const Size& s);
+    const Size& getContentSize() const { return contentSize_; }
+
+    // The content rectangle as drawn in the parent's space (scale and
+    // rotation included; the box of the rotated rectangle).
+    Rect getBoundingBox() const;
+
+    AffineTransform nodeToParentTransform() const;
+    AffineTransform nodeToWorldTransform() const;  // world = the scene's space
+    AffineTransform worldToNodeTransform() const;
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+
+    // --- look ---------------------------------------------------------------
+    void setVisible(bool v) { visible_ = v; }
+    bool isVisible() const { return visible_; }
+    // Opacity 0..255 and colour multiply into every descendant's drawing.
+    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    uint8_t getOpacity() const { return opacity_; }
+    virtual void setColor(const Color3B& c) { color_ = c; }
+    const Color3B& getColor() const { return color_; }
+
+    // --- actions --------------------------------------------------------------
+    Action* runAction(Action* action);  // retained until done or stopped
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    int getNumberOfRunningActions() const;
+
+    // --- timers ---------------------------------------------------------------
+    // `fn` receives the timer's interval as dt. With delay 0 the first call
+    // comes one interval after scheduling, then every interval; with a delay,
+    // the first call comes after the delay. `runs` is the total number of
+    // calls (-1: until unscheduled). Several calls may fall into one long
+    // frame; leftover time carries over, so timers never drift.
+    // Scheduling a key that exists replaces it.
+    static constexpr int kForever = -1;
+    void schedule(const std::string& key, std::function<void(float)> fn, float interval,
+                  int runs = kForever, float delay = 0);
+    void scheduleOnce(const std::string& key, std::function<void(float)> fn, float delay);
+    void unschedule(const std::string& key);
+    void unscheduleAll();
+    bool isScheduled(const std::string& key) const;
+
+    // True while the node is in the tree of a running scene.
+    bool isRunning() const { return running_; }
+    virtual void onEnter();
+    virtual void onExit();
+
+    // --- drawing and frames (engine use) -----------------------------------
+    virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity,
+               const Color3B& parentColor);
+    virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld, float opacity,
+                      const Color3B& color);
+    // Advances this node's timers, then its actions (the Director calls it
+    // for every running node, timers first for all nodes, then actions).
+    void updateTimers(float dt);
+    void updateActions(float dt);
+    // Every running node below and including this one, in draw order.
+    void collectRunningNodes(std::vector<Ptr<Node>>& out);
+
+    // A readable class name for tools ("Sprite", "GameScene"...).
+    virtual std::string className() const { return "Node"; }
+
+    ~Node() override;
+
+protected:
+    Node();
+
+private:
+    void sortChildren();
+
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;  // retained
+    std::vector<int> childOrder_;  // insertion serial, for stable z sorting
+    int zOrder_ = 0;
+    int orderOfArrival_ = 0;
+    int tag_ = -1;
+    std::string name_;
+
+    Vec2 position_;
+    Vec2 anchor_;
+    bool ignoreAnchor_ = false;
+    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+    Size contentSize_;
+    bool visible_ = true;
+    uint8_t opacity_ = 255;
+    Color3B color_;
+    bool running_ = false;
+
+    std::vector<Action*> actions_;  // retained
+    std::vector<Timer*> timers_;    // owned
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+// TTF fonts through SDL2_ttf, one face per (file, pixel size), with cached
+// glyphs so building many labels stays cheap.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/platform/Image.h"
+
+namespace engine {
+
+enum class TextHAlignment;
+
+class Font {
+public:
+    // Null (one message naming the file) when the font cannot be opened.
+    static Font* get(const std::string& file, float size);
+    static void closeAll();
+    // Size of the text block in units of `size`: the widest line by the
+    // line height times the lines, plus lineSpacing between lines.
+    Size measure(const std::string& utf8, float lineSpacing) const;
+    // The block drawn white on transparent at `pixelScale` times the size,
+    // lines aligned within the widest.
+    bool render(const std::string& utf8, float lineSpacing, TextHAlignment align, float pixelScale,
+                Image& out) const;
+    virtual ~Font() = default;
+protected:
+    Font() = default;
+};
+
+}  // namespace engine

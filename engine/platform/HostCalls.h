@@ -1,0 +1,66 @@
+// Calls from the game to its host app, in the shape of static Java methods
+// with JNI signatures ("()V", "(Ljava/lang/String;)V", "(ILjava/lang/String;)V").
+// The game never waits for an answer. The desktop build answers the calls
+// itself, tests record them, and inside the Java host they become real JNI
+// calls. The host calls back through registered native methods, which are
+// always run on the main thread.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+using HostArg = std::variant<int, std::string>;
+
+struct HostCall {
+    std::string className;   // "AdManage", or the activity class
+    std::string method;      // "showBanner"
+    std::string signature;   // "()V"
+    std::vector<HostArg> args;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // A call the host cannot answer is dropped (logged once).
+    virtual void callStaticVoidMethod(const HostCall& call) = 0;
+    // Per frame on the main thread (overlays, timers of the desktop host).
+    virtual void update(float dt) { (void)dt; }
+    // Whether the host shows something over the game that takes the input.
+    virtual bool isBlockingInput() const { return false; }
+};
+
+class HostCalls {
+public:
+    static HostCalls* getInstance();
+    void setHost(std::shared_ptr<Host> host);
+    Host* getHost() const { return host_.get(); }
+    void callStaticVoidMethod(const std::string& className, const std::string& method,
+                              const std::string& signature, std::vector<HostArg> args = {});
+
+    // Native methods the host may call: className.method -> handler.
+    using Native = std::function<void(const std::vector<HostArg>& args)>;
+    void registerNative(const std::string& className, const std::string& method, Native fn);
+    // From any thread: the handler runs on the main thread at the next frame
+    // (at once when already on the main thread and `immediate` is set).
+    void callNative(const std::string& className, const std::string& method,
+                    std::vector<HostArg> args = {});
+
+    // Records every call made since the last take (also when a host answers).
+    std::vector<HostCall> takeCalls();
+
+private:
+    std::shared_ptr<Host> host_;
+    std::vector<std::pair<std::string, Native>> natives_;
+    std::vector<HostCall> recorded_;
+};
+
+// Marks the calling thread as the engine's main thread (done at start-up).
+void markMainThread();
+bool isMainThread();
+
+}  // namespace engine

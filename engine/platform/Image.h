@@ -1,0 +1,26 @@
+// An RGBA image in memory (8 bits a channel, not premultiplied, rows top
+// first), read from and written to PNG.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4
+
+    Image() = default;
+    Image(int w, int h) : width(w), height(h), rgba(size_t(w) * h * 4, 0) {}
+    bool empty() const { return width == 0 || height == 0; }
+    uint8_t* pixel(int x, int y) { return &rgba[(size_t(y) * width + x) * 4]; }
+    const uint8_t* pixel(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+
+    // False with `error` set (naming the file and the cause) on failure.
+    static bool loadPng(const std::string& path, Image& out, std::string& error);
+    bool savePng(const std::string& path, std::string& error) const;
+};
+
+}  // namespace engine

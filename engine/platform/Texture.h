@@ -1,0 +1,46 @@
+// Textures: an image ready to be drawn. The pixels stay in memory until a
+// renderer has uploaded them, so headless runs and screenshots work alike.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Ref.h"
+#include "engine/platform/Image.h"
+
+namespace engine {
+
+class Renderer;
+
+class Texture2D : public Ref {
+public:
+    static Texture2D* createWithImage(Image image);  // autoreleased
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    const Image& getImage() const { return image_; }
+    // Renderer use: the renderer's own handle, made on first use.
+    void* nativeHandle(Renderer& renderer);
+    ~Texture2D() override;
+
+private:
+    Texture2D() = default;
+    int width_ = 0, height_ = 0;
+    Image image_;
+    Renderer* owner_ = nullptr;
+    void* native_ = nullptr;
+};
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+    // Image file by name, found through FileUtils; null when missing or
+    // unreadable, with one message naming the file.
+    Texture2D* addImage(const std::string& file);
+    void removeAll();
+
+private:
+    std::unordered_map<std::string, Ptr<Texture2D>> textures_;
+};
+
+}  // namespace engine

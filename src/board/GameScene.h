@@ -1,0 +1,107 @@
+// The play scene all four modes share: the 10 x 10 board of star tiles, the
+// heads-up display, the items, and the machinery of clearing, falling and
+// column compaction. Each mode is a subclass that overrides some of the
+// twelve hooks.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/Sprite.h"
+
+#include "board/ChessSprite.h"
+
+class GameScene;
+// The play scene being shown, or null.
+extern GameScene* currentGameScene;
+
+class GameScene : public engine::Scene {
+public:
+    static GameScene* createScene();  // a plain play scene (tests, automation)
+
+    bool init() override;
+    ~GameScene() override;
+
+    // --- the twelve hooks, in slot order ----------------------------------
+    virtual bool touchBegan(engine::Touch* touch, engine::Event* event);
+    virtual void touchMoved(engine::Touch* touch, engine::Event* event);
+    virtual void touchEnded(engine::Touch* touch, engine::Event* event);
+    virtual void leftStar();
+    virtual void paintCancel();
+    virtual void updateTime(float dt);
+    virtual void continueGame();
+    virtual void saveGame();
+    virtual void scoreAction();
+    virtual void updateMoves();
+    virtual void levelTarget();
+    virtual void isEndGame();
+
+    // --- board ----------------------------------------------------------------
+    void drawStar(int rows, int cols);
+    void startGame();
+    // Places a new tile of `type` at (row, col) exactly as the generator does
+    // (hidden, in starVector); used by the generator, continueGame and refills.
+    ChessSprite* addStar(int type, int row, int col);
+    engine::Vec2 cellPosition(int row, int col) const;
+    static engine::Color4F getColor4F(int type);
+    void createParticle(const engine::Vec2& position, int type);
+
+    // --- selecting, clearing, gravity -------------------------------------
+    void findLeftStar(ChessSprite* s);
+    void findRightStar(ChessSprite* s);
+    void findUpStar(ChessSprite* s);
+    void findDownStar(ChessSprite* s);
+    void dispelChess();
+    void dropStar();
+    void sortVector();
+    bool isHaveDispel();
+
+    // --- items ------------------------------------------------------------------
+    void findBombStar(ChessSprite* t);
+    void paint(const engine::Vec2& panelPosition, const engine::Vec2& starPosition);
+    void menuBombCallback(engine::Ref* sender);
+    void menuPaintCallback(engine::Ref* sender);
+    void menuStoreCallback(engine::Ref* sender);
+    void menuPauseCallback(engine::Ref* sender);
+    void menuStarCallback(engine::Ref* sender);
+    void menuCancelCallback(engine::Ref* sender);
+
+    // --- input and clock ----------------------------------------------------
+    void gameEnable(bool on);
+    static void sceneEnable(bool on);
+    void startUpdateTime();
+    void stopUpdateTime();
+    static void updateCoins(int n);
+
+    std::string className() const override { return "GameScene"; }
+
+    // Members, in declaration order.
+    ChessSprite* boardStars[10][10] = {};
+    int board[10][10] = {};
+    ChessSprite* paintStar = nullptr;
+    float starSize = 0;
+    bool isBomb = false;
+    bool isPaint = false;
+    bool isDrop = false;
+    int dispelIndex = -1;
+    int starScore = 0;
+    int dispelCount = 0;
+    int dispelType = 0;
+    int coinCount = 0;
+    engine::Label* coinsLabel = nullptr;
+    engine::Label* tipLabel = nullptr;
+    engine::Menu* gameMenu = nullptr;
+    engine::MenuItem* bombItem = nullptr;
+    engine::Sprite* paintPanel = nullptr;
+    std::vector<ChessSprite*> starVector;     // each retained
+    std::vector<ChessSprite*> selectedStars;  // each retained
+    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+
+protected:
+    GameScene() = default;
+    bool containsStar(const std::vector<ChessSprite*>& list, ChessSprite* s) const;
+    void releaseSelected();
+};

@@ -1,0 +1,60 @@
+// Everything that outlives a scene: settings, coins, progress, the saved
+// classic board, the screen-shape flags and the results handed between
+// screens. Loaded once at launch, written when the app goes to the background.
+#pragma once
+
+#include "engine/core/Node.h"
+
+class GameModel : public engine::Node {
+public:
+    static GameModel* shareModel();
+
+    void loadGame();
+    void saveGame();
+    // Element row * 10 + col of iBoard; callers pass 0 <= col, row <= 9.
+    void save_board(int value, int col, int row);
+    int* get_board() { return iBoard; }
+    // Plays the sound once when sound is on.
+    void playEffect(const char* file);
+
+    // Fields, in declaration order (see the store keys in GameModel.cpp).
+    bool music = false;
+    bool sound = false;
+    bool isContinue = false;
+    bool isRetry = false;
+    bool isNewStart = false;
+    bool isReview = false;
+    int language = 0;
+    int gameMode = 0;
+    int coins = 0;
+    int playCount = 0;
+    int stage = 0;
+    int stageScore = 0;
+    int tempStage = 0;
+    int tempStageScore = 0;
+    int lastTargetScore = 0;
+    int bestMoveScore = 0;
+    int lastMoveScore = 0;
+    int bestTimeScore = 0;
+    int lastTimeScore = 0;
+    int score = 0;
+    int level = 0;
+    int currLevel = 0;
+    int levelLimitType = 0;
+    int levelStars = 0;
+    int levelUsed = 0;
+    int totalStars = 0;
+    int iStar[120] = {};
+    int iBoard[100] = {};
+    bool isPad = false;
+    float padOffset = 0;
+    int popType = 0;
+
+    std::string className() const override { return "GameModel"; }
+
+    // Back to the zeroed state of a new process (tests and automation).
+    static void resetForTests();
+
+private:
+    GameModel() = default;
+};
