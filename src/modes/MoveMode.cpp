@@ -1,5 +1,20 @@
 #include "modes/MoveMode.h"
 
+#include <string>
+
+#include "engine/core/Director.h"
+#include "model/GameModel.h"
+#include "modes/Refill.h"
+#include "modes/RefillModes.h"
+
+namespace {
+
+std::string movesText(int moves, bool chinese) {
+    return (chinese ? "步数 " : "MOVES ") + std::to_string(moves);
+}
+
+}  // namespace
+
 MoveMode* MoveMode::createScene() {
     auto* scene = new MoveMode();
     if (!scene->init()) {
@@ -10,4 +25,57 @@ MoveMode* MoveMode::createScene() {
     return scene;
 }
 
-bool MoveMode::init() { return GameScene::init(); }
+bool MoveMode::init() {
+    GameModel* model = GameModel::shareModel();
+    model->gameMode = 3;  // the shared board code asks which mode runs
+    if (!GameScene::init()) return false;
+    score = 0;
+    moves = kStartMoves;
+    GameScene::sceneEnable(false);
+
+    const engine::Size size = engine::Director::getInstance()->getVisibleSize();
+    gameInfo(size.width, size.height);
+    startAction(size.width, size.height);
+    return true;
+}
+
+void MoveMode::gameInfo(float width, float height) {
+    const int best = GameModel::shareModel()->bestMoveScore;
+    QuickHud hud = buildQuickHud(*this, width, height, {movesText(moves, false), movesText(moves, true)},
+                                 {"BEST " + std::to_string(best), "最高 " + std::to_string(best)});
+    scoreLabel = hud.scoreLabel;
+    movesLabel = hud.counterLabel;
+    if (movesLabel) movesLabel->setName("movesLabel");
+    setLabelText(scoreLabel, std::to_string(score));
+}
+
+void MoveMode::startAction(float width, float height) {
+    runStartBanner(*this, width, height,
+                   {"READY GO\n" + std::to_string(kStartMoves) + " MOVES LEFT",
+                    "准备开始\n限定 " + std::to_string(kStartMoves) + " 步"});
+}
+
+void MoveMode::updateMoves() {
+    if (moves == 0) return;
+    moves -= 1;
+    setLabelText(movesLabel, movesText(moves, GameModel::shareModel()->language == 2));
+    if (moves <= 3) GameModel::shareModel()->playEffect("s_beep.mp3");
+}
+
+void MoveMode::scoreAction() {
+    score += starScore;
+    setLabelText(scoreLabel, std::to_string(score));
+}
+
+void MoveMode::leftStar() {
+    refillEmptyCells(*this);
+    if (isOver) return;
+    isOver = moves == 0;
+    continueOrEnd(*this, isOver, [this] { isEndGame(); });
+}
+
+void MoveMode::isEndGame() {
+    GameModel* model = GameModel::shareModel();
+    recordQuickScore(score, model->bestMoveScore, model->lastMoveScore);
+    showQuickResults();
+}

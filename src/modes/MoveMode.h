@@ -9,6 +9,25 @@ public:
     bool init() override;
     std::string className() const override { return "MoveMode"; }
 
+    void gameInfo(float width, float height);
+    void startAction(float width, float height);
+
+    void leftStar() override;
+    void scoreAction() override;
+    void updateMoves() override;
+    void isEndGame() override;
+
+    static constexpr int kStartMoves = 30;
+
+    engine::Label* scoreLabel = nullptr;
+    engine::Label* movesLabel = nullptr;
+    int score = 0;
+    int moves = kStartMoves;
+
 protected:
     MoveMode() = default;
+
+private:
+    // Set once the end has been scheduled (see TimeMode::isOver).
+    bool isOver = false;
 };

@@ -9,6 +9,27 @@ public:
     bool init() override;
     std::string className() const override { return "TimeMode"; }
 
+    void gameInfo(float width, float height);
+    void startAction(float width, float height);
+
+    void leftStar() override;
+    void updateTime(float dt) override;
+    void scoreAction() override;
+    void isEndGame() override;
+
+    static constexpr int kStartSeconds = 60;
+
+    int time = kStartSeconds;
+    int score = 0;
+    engine::Label* scoreLabel = nullptr;
+    engine::Label* timeLabel = nullptr;
+
 protected:
     TimeMode() = default;
+
+private:
+    // Set once the end has been scheduled, so that a second move settling
+    // in the same half second (a bomb's fall overlapping a clear) cannot end
+    // the game twice.
+    bool isOver = false;
 };
