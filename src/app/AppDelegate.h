@@ -11,4 +11,9 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // The platform's native entry: makes the process's one application
+    // object (destroying a previous one first), keeps it, and logs the one
+    // debug line under the tag "main".
+    static AppDelegate& nativeEntry();
 };

@@ -3,6 +3,9 @@
 // screens. Loaded once at launch, written when the app goes to the background.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Node.h"
 
 class GameModel : public engine::Node {
@@ -54,7 +57,11 @@ public:
 
     // Back to the zeroed state of a new process (tests and automation).
     static void resetForTests();
+    // The store keys in the order they are read and written.
+    static std::vector<std::string> storedKeys();
 
 private:
     GameModel() = default;
+    template <class Visit>
+    void forEachStored(Visit&& visit);
 };

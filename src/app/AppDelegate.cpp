@@ -1,0 +1,73 @@
+#include "app/AppDelegate.h"
+
+#include <memory>
+
+#include "app/AdUser.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/Log.h"
+#include "model/GameModel.h"
+#include "ui/MenuScene.h"
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() { engine::AudioEngine::getInstance()->end(); }
+
+void AppDelegate::initGLContextAttrs() {
+    engine::GLContextAttrs attrs;
+    attrs.redBits = attrs.greenBits = attrs.blueBits = attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    attrs.multisamplingCount = 0;
+    setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    auto* director = engine::Director::getInstance();
+    if (!director->getOpenGLView()) {
+        engine::GLView* view = engine::GLView::create("Lumora");
+        if (!view) return false;  // the platform has said why
+        director->setOpenGLView(view);
+    }
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+    director->setDesignResolutionSize(1000, 2000);
+
+    GameModel* model = GameModel::shareModel();
+    engine::Size frame = director->getOpenGLView()->getFrameSize();
+    float ratio = frame.width / frame.height;
+    if (double(ratio) >= 0.6) {
+        model->isPad = true;
+        model->padOffset = 108;
+    }
+
+    model->loadGame();
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("buttons.plist");
+    model->language = engine::getCurrentLanguage() == engine::LanguageType::CHINESE ? 2 : 1;
+    AdUser::registerNatives();
+
+    director->runWithScene(MenuScene::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    engine::AudioEngine::getInstance()->pauseAll();
+    GameModel::shareModel()->saveGame();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    engine::AudioEngine::getInstance()->resumeAll();
+}
+
+AppDelegate& AppDelegate::nativeEntry() {
+    static std::unique_ptr<AppDelegate> app;
+    app.reset();  // a previous instance goes first
+    app = std::make_unique<AppDelegate>();
+    engine::logDebug("main", "native entry: application created");
+    return *app;
+}
