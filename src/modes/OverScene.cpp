@@ -1,13 +1,253 @@
 #include "modes/OverScene.h"
 
-OverScene* OverScene::createScene() {
-    auto* obj = new OverScene();
-    if (!obj->init()) {
-        obj->release();
-        return nullptr;
-    }
-    obj->autorelease();
-    return obj;
+#include <cstdio>
+#include <string>
+
+#include "app/AdUser.h"
+#include "app/Settings.h"
+#include "engine/actions/Action.h"
+#include "engine/core/Director.h"
+#include "model/GameModel.h"
+#include "modes/MoveMode.h"
+#include "modes/TargetMode.h"
+#include "modes/TimeMode.h"
+#include "ui/MenuScene.h"
+
+using namespace engine;
+
+namespace {
+
+std::string format(const char* pattern, int value) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, pattern, value);
+    return buf;
 }
 
-bool OverScene::init() { return engine::Scene::init(); }
+void click() { GameModel::shareModel()->playEffect("s_button.mp3"); }
+
+// Smallest row whose upper bound holds the score; above the last, 10 coins.
+int coinsFromTable(const int (&upTo)[9], int score) {
+    for (int i = 0; i < 9; ++i)
+        if (score <= upTo[i]) return i + 1;
+    return 10;
+}
+
+const char* soundFrame() { return GameModel::shareModel()->sound ? "btn_sound_n.png" : "btn_sound_c.png"; }
+
+}  // namespace
+
+OverScene* OverScene::createScene() {
+    auto* scene = new OverScene();
+    if (!scene->init()) {
+        scene->release();
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+int OverScene::getTimeCoins(int score) {
+    static const int kUpTo[9] = {1000, 2500, 4500, 6000, 7500, 8000, 8500, 8800, 9000};
+    return coinsFromTable(kUpTo, score);
+}
+
+int OverScene::getMoveCoins(int score) {
+    static const int kUpTo[9] = {500, 800, 1500, 2100, 3000, 3700, 4500, 5000, 5600};
+    return coinsFromTable(kUpTo, score);
+}
+
+bool OverScene::init() {
+    if (!Scene::init()) return false;
+    GameModel* model = GameModel::shareModel();
+    const Size size = Director::getInstance()->getVisibleSize();
+    const float w = size.width, h = size.height, p = model->padOffset;
+    const bool wide = model->isPad;
+    const float small = wide ? 38 : 46, large = wide ? 52 : 58;
+
+    Sprite* background = Sprite::create("bg_menu.png");
+    Sprite* shine = Sprite::create("bg_shine.png");
+    Sprite* logo = Sprite::create("f_logo.png");
+    auto* back = MenuItemSprite::createWithFrames("btn_exit_n.png", "btn_exit_c.png",
+                                                  [this](Ref* s) { menuBackCallback(s); });
+    auto* replay = MenuItemSprite::createWithFrames("btn_replay_n.png", "btn_replay_c.png",
+                                                    [this](Ref* s) { menuReplayCallback(s); });
+    auto* center = MenuItemSprite::createWithFrames("btn_center_n.png", "btn_center_c.png",
+                                                    [this](Ref* s) { menuCenterCallback(s); });
+    soundItem = MenuItemSprite::createWithFrames(soundFrame(), "btn_sound_c.png",
+                                                 [this](Ref* s) { menuSoundCallback(s); });
+    storeItem = MenuItemSprite::createWithFrames("btn_store_n.png", "btn_store_c.png", nullptr);
+    coinsLabel = Label::createWithTTF(format("%d", model->coins), settings::kFontFile, small, TextHAlignment::CENTER);
+    titleLabel = Label::createWithTTF("CLASSIC", settings::kFontFile, large, TextHAlignment::CENTER);
+    scoreLabel = Label::createWithTTF("0", settings::kFontFile, large, TextHAlignment::CENTER);
+    if (!background || !shine || !logo || !back || !replay || !center || !soundItem || !storeItem ||
+        !coinsLabel || !titleLabel || !scoreLabel)
+        return false;
+
+    background->setPosition(w / 2, h / 2);
+    background->setScale(w / background->getContentSize().width, h / background->getContentSize().height);
+    addChild(background);
+
+    shine->setPosition(w / 2, h / 2 + 500 - p);
+    shine->setScale(0.75f * shine->getContentSize().height / w);
+    shine->setOpacity(200);
+    shine->runAction(RepeatForever::create(RotateBy::create(36, 360)));
+    addChild(shine);
+
+    logo->setPosition(w / 2, h / 2 + 532 - p);
+    logo->setScale(0.85f);
+    addChild(logo);
+
+    const float backHeight = back->getContentSize().height;
+    const float y = 2.4f * backHeight - 0.5f * p;
+    coinY = 2.4f * backHeight;
+    const float buttonScale = wide ? 0.75f : 0.8f;
+    back->setPosition(0.17f * w, y);
+    back->setScale(buttonScale);
+    replay->setPosition(0.39f * w, y);
+    replay->setScale(buttonScale);
+    center->setPosition(0.61f * w, y);
+    center->setScale(buttonScale);
+    soundItem->setPosition(0.83f * w, y);
+    soundItem->setScale(0.8f);
+    overMenu = Menu::create({back, replay, center, soundItem});
+    overMenu->setPosition(0, 0);
+    overMenu->setVisible(false);
+    addChild(overMenu);
+
+    const Size storeSize = storeItem->getContentSize();
+    storeItem->setPosition(w - 0.45f * storeSize.width, h - 0.45f * storeSize.height);
+    storeItem->setScale(wide ? 0.68f : 0.8f);
+    Menu* storeMenu = Menu::create({storeItem});
+    storeMenu->setPosition(0, 0);
+    storeMenu->setEnabled(false);  // only a target for the coins here
+    addChild(storeMenu);
+
+    coinsLabel->setAnchorPoint(Vec2(1, 0.5f));
+    coinsLabel->setPosition(storeItem->getPositionX() - 0.5f * storeSize.width + 8, storeItem->getPositionY() - 5);
+    addChild(coinsLabel);
+
+    titleLabel->setPosition(w / 2, logo->getPositionY() - 0.5f * logo->getContentSize().height - 128);
+    addChild(titleLabel);
+
+    scoreLabel->setPosition(w / 2, coinY + (titleLabel->getPositionY() - coinY) / 2);
+    scoreLabel->setScale(2);
+    scoreLabel->runAction(RepeatForever::create(Sequence::create({ScaleTo::create(1, 1.8f), ScaleTo::create(1, 2)})));
+    addChild(scoreLabel);
+
+    switch (model->gameMode) {
+        case 1: targetOver(); break;
+        case 2: timeOver(); break;
+        case 3: moveOver(); break;
+        default: break;
+    }
+    AdUser::sharedUser()->showIntersAd();
+    return true;
+}
+
+void OverScene::targetOver() {
+    GameModel* model = GameModel::shareModel();
+    overMenu->setVisible(true);
+    titleLabel->setString(format(model->language == 2 ? "经典过关 - 第 %d 关" : "CLASSIC - STAGE %d", model->tempStage));
+    scoreLabel->setString(format("%d", model->lastTargetScore));
+    AdUser::sharedUser()->upLoadScore(model->lastTargetScore, settings::kBoardClassic);
+}
+
+void OverScene::timeOver() {
+    GameModel* model = GameModel::shareModel();
+    titleLabel->setString(model->language == 2 ? "限时 60 秒" : "TIMED - 60 SECONDS");
+    scoreLabel->setString(format("%d", model->lastTimeScore));
+    startCoins(getTimeCoins(model->lastTimeScore));
+    AdUser::sharedUser()->upLoadScore(model->lastTimeScore, settings::kBoardTimed);
+}
+
+void OverScene::moveOver() {
+    GameModel* model = GameModel::shareModel();
+    titleLabel->setString(model->language == 2 ? "限定 30 步" : "MOVES - 30 MOVES");
+    scoreLabel->setString(format("%d", model->lastMoveScore));
+    startCoins(getMoveCoins(model->lastMoveScore));
+    AdUser::sharedUser()->upLoadScore(model->lastMoveScore, settings::kBoardMoves);
+}
+
+void OverScene::startCoins(int reward) {
+    coinIndex = -1;
+    rewardCoins = reward;
+    schedule("createCoins", [this](float dt) { createCoins(dt); }, 0.2f, rewardCoins + 1, 0.5f);
+}
+
+void OverScene::createCoins(float) {
+    coinIndex += 1;
+    if (coinIndex == rewardCoins) {
+        coinIndex = -1;
+        schedule("addCoins", [this](float dt) { addCoins(dt); }, 0.05f, rewardCoins + 1, 0.1f);
+        return;
+    }
+    GameModel::shareModel()->playEffect("s_createcoin.mp3");
+    Sprite* coin = Sprite::create("coin.png");
+    if (!coin) return;
+    const float w = Director::getInstance()->getVisibleSize().width;
+    const float c = coin->getContentSize().width;
+    coin->setPosition((w - c * (rewardCoins - 1)) / 2 + c * coinIndex, coinY);
+    coin->setScale(0.75f);
+    addChild(coin);
+    coinSprites[coinIndex] = coin;
+}
+
+void OverScene::addCoins(float) {
+    coinIndex += 1;
+    if (coinIndex == rewardCoins) {
+        GameModel::shareModel()->playEffect("s_addcoin.mp3");
+        overMenu->setVisible(true);
+        return;
+    }
+    if (Sprite* coin = coinSprites[coinIndex]) coin->runAction(getCoinAction(coinIndex));
+}
+
+Action* OverScene::getCoinAction(int index) {
+    return Sequence::create({
+        MoveTo::create(0.5f, storeItem->getPosition()),
+        CallFunc::create([this, index]() {
+            GameModel* model = GameModel::shareModel();
+            model->coins += 1;
+            coinsLabel->setString(format("%d", model->coins));
+            Sprite* coin = coinSprites[index];
+            coinSprites[index] = nullptr;
+            // Kept to the end of the frame: this runs inside the coin's own action.
+            coin->retain();
+            coin->autorelease();
+            coin->removeFromParent();
+        }),
+    });
+}
+
+void OverScene::menuBackCallback(Ref*) {
+    click();
+    if (MenuScene* menu = MenuScene::createScene()) Director::getInstance()->replaceSceneWithFade(menu, 0.5f);
+}
+
+void OverScene::menuReplayCallback(Ref*) {
+    click();
+    GameModel* model = GameModel::shareModel();
+    Scene* next = nullptr;
+    switch (model->gameMode) {
+        case 1:
+            model->isNewStart = true;
+            next = TargetMode::createScene();
+            break;
+        case 2: next = TimeMode::createScene(); break;
+        case 3: next = MoveMode::createScene(); break;
+        default: return;
+    }
+    if (next) Director::getInstance()->replaceSceneWithFade(next, 0.5f);
+}
+
+void OverScene::menuCenterCallback(Ref*) {
+    click();
+    AdUser::sharedUser()->showLeaderboard();
+}
+
+void OverScene::menuSoundCallback(Ref*) {
+    click();
+    GameModel* model = GameModel::shareModel();
+    model->sound = !model->sound;
+    if (Sprite* image = Sprite::createWithSpriteFrameName(soundFrame())) soundItem->setNormalImage(image);
+}

@@ -1,15 +1,283 @@
 #include "modes/TargetMode.h"
 
-#include "engine/core/Scene.h"
+#include <cstdint>
+#include <cstdio>
+#include <string>
 
-TargetMode* TargetMode::createScene() {
-    auto* obj = new TargetMode();
-    if (!obj->init()) {
-        obj->release();
-        return nullptr;
-    }
-    obj->autorelease();
-    return obj;
+#include "app/AdUser.h"
+#include "app/Settings.h"
+#include "engine/actions/Action.h"
+#include "engine/core/Director.h"
+#include "model/GameModel.h"
+#include "ui/PopLayer.h"
+
+using namespace engine;
+
+namespace {
+
+const Color3B kReachedGreen(1, 253, 126);
+
+template <class... Args>
+std::string format(const char* pattern, Args... args) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, pattern, args...);
+    return buf;
 }
 
-bool TargetMode::init() { return GameScene::init(); }
+Label* makeLabel(const std::string& text, float size) {
+    return Label::createWithTTF(text, settings::kFontFile, size, TextHAlignment::CENTER);
+}
+
+bool chinese() { return GameModel::shareModel()->language == 2; }
+
+// Removes a node from inside one of its own action call-backs: it stays
+// alive until the end of the frame, so the running action is not freed.
+void removeSafely(Node* node) {
+    node->retain();
+    node->autorelease();
+    node->removeFromParent();
+}
+
+}  // namespace
+
+TargetMode* TargetMode::createScene() {
+    auto* scene = new TargetMode();
+    if (!scene->init()) {
+        scene->release();
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+int TargetMode::targetOfStage(int s) {
+    static const int kFirst[3] = {1000, 2500, 4500};
+    if (s >= 1 && s <= 3) return kFirst[s - 1];
+    // Unsigned arithmetic wraps modulo 2^32 exactly like the 32-bit signed
+    // formula would, without the undefined behaviour of a signed overflow.
+    const uint32_t u = uint32_t(s);
+    if (s <= 5) return int32_t(2040u * u - 1640u);
+    uint32_t t = 20u * (u - 4u) * (u - 5u) + 2020u * u - 1560u;
+    if (s >= 21) t += 40u * (u - 18u) * (u - 19u);
+    return int32_t(t);
+}
+
+int TargetMode::bonusForLeft(int n) { return n <= 9 ? 2000 - 20 * n * n : 0; }
+
+bool TargetMode::init() {
+    GameModel* model = GameModel::shareModel();
+    // A classic game that starts afresh at stage 1 owes nothing to an earlier
+    // one: an old tempStageScore would let a retry start with a stale score.
+    if (model->isNewStart && !model->isContinue && model->stage <= 1) model->tempStageScore = 0;
+
+    if (!GameScene::init()) return false;
+
+    score = model->stageScore;
+    stage = model->stage;
+    target = targetOfStage(stage);
+    if (model->isNewStart) {
+        startDelay = 0.5f;
+        model->isNewStart = false;
+    } else {
+        startDelay = 0;
+    }
+    isReached = false;
+    leftIndex = -1;
+    GameScene::sceneEnable(false);
+
+    const Size size = Director::getInstance()->getVisibleSize();
+    gameInfo(size.width, size.height);
+    startAction(size.width, size.height);
+    return true;
+}
+
+void TargetMode::gameInfo(float w, float h) {
+    GameModel* model = GameModel::shareModel();
+    const float large = model->isPad ? 62 : 68;
+    const float small = model->isPad ? 38 : 45;
+
+    scoreLabel = makeLabel(format("%d", score), large);
+    if (scoreLabel) {
+        scoreLabel->setPosition(0.46f * w, h / 2 + 768 - 2 * model->padOffset);
+        addChild(scoreLabel);
+    }
+
+    Label* stageLabel = makeLabel(format("STAGE %d", stage), small);
+    Label* targetLabel = makeLabel(format("TARGET %d", target), small);
+    if (!stageLabel || !targetLabel) return;
+    stageLabel->setAnchorPoint(Vec2(0, 0.5f));
+    stageLabel->setPosition(12, h - 0.75f * stageLabel->getContentSize().height);
+    targetLabel->setAnchorPoint(Vec2(0, 0.5f));
+    targetLabel->setPosition(stageLabel->getContentSize().width + 64,
+                             h - 0.75f * targetLabel->getContentSize().height);
+    if (chinese()) {
+        stageLabel->setString(format("第 %d 关", stage));
+        targetLabel->setString(format("目标 %d", target));
+    }
+    addChild(stageLabel);
+    addChild(targetLabel);
+}
+
+void TargetMode::startAction(float w, float h) {
+    const float size = GameModel::shareModel()->isPad ? 54 : 60;
+    Label* banner = makeLabel(format("STAGE %d\nTARGET %d", stage, target), size);
+    auto begin = [this]() {
+        GameScene::sceneEnable(true);
+        for (ChessSprite* s : starVector) s->setVisible(true);
+    };
+    if (!banner) {  // no font: play starts at once rather than never
+        begin();
+        return;
+    }
+    banner->setLineSpacing(50);
+    if (chinese()) banner->setString(format("第 %d 关\n目标 %d", stage, target));
+    banner->setPosition(-banner->getContentSize().width, h / 2);
+    addChild(banner);
+    banner->runAction(Sequence::create({
+        DelayTime::create(startDelay),
+        CallFunc::create([] { GameModel::shareModel()->playEffect("s_ready.mp3"); }),
+        MoveTo::create(0.25f, Vec2(w / 2, h / 2)),
+        DelayTime::create(1.0f),
+        CallFunc::create([banner, begin]() {
+            removeSafely(banner);
+            begin();
+        }),
+    }));
+}
+
+void TargetMode::continueGame() {
+    const int* saved = GameModel::shareModel()->get_board();
+    for (int row = 0; row < 10; ++row)
+        for (int col = 0; col < 10; ++col)
+            if (int v = saved[row * 10 + col]) addStar(v, row, col);
+}
+
+void TargetMode::saveGame() {
+    GameModel* model = GameModel::shareModel();
+    for (int row = 0; row < 10; ++row)
+        for (int col = 0; col < 10; ++col) model->save_board(board[row][col], col, row);
+}
+
+void TargetMode::markReached() {
+    if (score < target || isReached) return;
+    isReached = true;
+    if (scoreLabel) scoreLabel->setTextColor(Color4B(kReachedGreen.r, kReachedGreen.g, kReachedGreen.b, 255));
+    GameModel::shareModel()->playEffect("s_cheer.mp3");
+}
+
+void TargetMode::scoreAction() {
+    score += starScore;
+    markReached();
+    if (scoreLabel) scoreLabel->setString(format("%d", score));
+    GameModel::shareModel()->stageScore = score;
+}
+
+void TargetMode::isEndGame() {
+    if (isHaveDispel()) return;
+    GameScene::sceneEnable(false);
+    clearGame();
+    if (starVector.size() >= 2) sortVector();
+    overAction();
+}
+
+void TargetMode::clearGame() {
+    GameModel* model = GameModel::shareModel();
+    model->isContinue = false;
+    for (int row = 0; row < 10; ++row)
+        for (int col = 0; col < 10; ++col) model->save_board(0, col, row);
+}
+
+void TargetMode::overAction() {
+    const Size size = Director::getInstance()->getVisibleSize();
+    const float w = size.width, h = size.height;
+    const int n = int(starVector.size());
+    const int bonus = bonusForLeft(n);
+
+    overLabel = makeLabel(format("BONUS %d\nREMAINED %d", bonus, n), 64);
+    if (!overLabel) {  // no font: the board still ends
+        schedule("dispelLeftStar", [this](float dt) { dispelLeftStar(dt); }, 0.06f);
+        score += bonus;
+        return;
+    }
+    overLabel->setLineSpacing(50);
+    if (chinese()) overLabel->setString(format("奖励 %d\n剩余 %d", bonus, n));
+    overLabel->setPosition(-overLabel->getContentSize().width, h / 2);
+    addChild(overLabel);
+
+    overLabel->runAction(Sequence::create({
+        MoveTo::create(0.85f, Vec2(w / 2, h / 2)),
+        CallFunc::create([this, bonus]() {
+            schedule("dispelLeftStar", [this](float dt) { dispelLeftStar(dt); }, 0.06f);
+            if (bonus < 1) return;
+            Label* measure = makeLabel(chinese() ? "奖励 " : "BONUS ", 64);
+            Label* number = makeLabel(format("%d", bonus), 64);
+            if (!measure || !number) return;
+            number->setPosition(overLabel->getPositionX() + measure->getContentSize().width / 2,
+                                overLabel->getPositionY() + number->getContentSize().height - 6);
+            addChild(number);
+            const Vec2 to = scoreLabel ? scoreLabel->getPosition() : number->getPosition();
+            number->runAction(Sequence::create({
+                MoveTo::create(0.65f, to),
+                CallFunc::create([this, number, bonus]() {
+                    removeSafely(number);
+                    score += bonus;
+                    if (scoreLabel) scoreLabel->setString(format("%d", score));
+                    markReached();
+                }),
+            }));
+        }),
+    }));
+}
+
+void TargetMode::dispelLeftStar(float) {
+    leftIndex += 1;
+    if (leftIndex == int(starVector.size())) {
+        unschedule("dispelLeftStar");
+        runAction(Sequence::create({
+            DelayTime::create(0.5f),
+            CallFunc::create([] { GameModel::shareModel()->playEffect("s_clear.mp3"); }),
+        }));
+        deleteOverLabel();
+        return;
+    }
+    GameModel::shareModel()->playEffect("s_dispel.mp3");
+    ChessSprite* s = starVector[leftIndex];
+    createParticle(s->getPosition(), s->type);
+    s->removeFromParent();
+}
+
+void TargetMode::deleteOverLabel() {
+    if (!overLabel) {
+        toNextStage();
+        return;
+    }
+    const float w = Director::getInstance()->getVisibleSize().width;
+    overLabel->runAction(Sequence::create({
+        MoveTo::create(0.85f, Vec2(w + overLabel->getContentSize().width, overLabel->getPositionY())),
+        CallFunc::create([this]() {
+            removeSafely(overLabel);
+            overLabel = nullptr;
+            toNextStage();
+        }),
+    }));
+}
+
+void TargetMode::toNextStage() {
+    GameModel* model = GameModel::shareModel();
+    if (score >= target) {
+        model->stage += 1;
+        model->stageScore = score;
+        model->tempStageScore = score;
+        if (TargetMode* next = TargetMode::createScene()) Director::getInstance()->replaceScene(next);
+        if (stage % 3 == 0) AdUser::sharedUser()->showIntersAd();
+        return;
+    }
+    model->isRetry = true;
+    model->tempStage = stage;
+    model->lastTargetScore = score;
+    model->isContinue = false;
+    model->stage = 1;
+    model->stageScore = 0;
+    model->popType = 1;
+    if (PopLayer* pop = PopLayer::create()) addChild(pop);
+}

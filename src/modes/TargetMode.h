@@ -1,4 +1,6 @@
-// The classic mode: endless stages with rising targets.
+// The classic mode: endless stages with rising targets. The score runs on
+// from stage to stage; a board ends when no group of two is left, the stars
+// that remain earn a bonus, and the stage is passed when the target is met.
 #pragma once
 
 #include "board/GameScene.h"
@@ -9,6 +11,35 @@ public:
     bool init() override;
     std::string className() const override { return "TargetMode"; }
 
+    // Target score of stage s (32-bit signed arithmetic, wrapping like it).
+    static int targetOfStage(int s);
+    // Bonus for n stars left when no group remains.
+    static int bonusForLeft(int n);
+
+    // The hooks this mode overrides.
+    void continueGame() override;
+    void saveGame() override;
+    void scoreAction() override;
+    void isEndGame() override;
+
+    void gameInfo(float w, float h);
+    void startAction(float w, float h);
+    void clearGame();
+    void overAction();
+    void dispelLeftStar(float dt);
+    void deleteOverLabel();
+    void toNextStage();
+
+    engine::Label* scoreLabel = nullptr;
+    engine::Label* overLabel = nullptr;
+    int score = 0;
+    int stage = 0;
+    int target = 0;
+    int leftIndex = -1;
+    float startDelay = 0;
+    bool isReached = false;
+
 protected:
     TargetMode() = default;
+    void markReached();
 };

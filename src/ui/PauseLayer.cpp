@@ -1,5 +1,32 @@
 #include "ui/PauseLayer.h"
 
+#include "app/AdUser.h"
+#include "app/Settings.h"
+#include "board/GameScene.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "model/GameModel.h"
+#include "modes/LevelMode.h"
+#include "modes/MoveMode.h"
+#include "modes/TargetMode.h"
+#include "modes/TimeMode.h"
+#include "ui/LevelScene.h"
+#include "ui/MenuScene.h"
+
+using namespace engine;
+
+namespace {
+
+void click() { GameModel::shareModel()->playEffect("s_button.mp3"); }
+
+const char* soundFrame() { return GameModel::shareModel()->sound ? "btn_sound_n.png" : "btn_sound_c.png"; }
+
+float heightOf(const Node* n) { return n->getContentSize().height; }
+float widthOf(const Node* n) { return n->getContentSize().width; }
+
+}  // namespace
+
 PauseLayer* PauseLayer::create() {
     auto* obj = new PauseLayer();
     if (!obj->init()) {
@@ -10,4 +37,172 @@ PauseLayer* PauseLayer::create() {
     return obj;
 }
 
-bool PauseLayer::init() { return initWithColor(engine::Color4B(0, 0, 0, 0)); }
+bool PauseLayer::init() {
+    if (!initWithColor(Color4B(0, 0, 0, 0))) return false;
+    GameModel* model = GameModel::shareModel();
+    const Size size = Director::getInstance()->getVisibleSize();
+    Sprite* background = Sprite::create("bg_menu.png");
+    if (!background) return false;
+    background->setPosition(size.width / 2, size.height / 2);
+    background->setScale(size.width / widthOf(background), size.height / heightOf(background));
+    addChild(background);
+    if (!buildButtons(size.width, model->padOffset, model->isPad)) return false;
+    if (!buildTexts(size.width, size.height, model->isPad)) return false;
+    AdUser::sharedUser()->showIntersAd();
+    return true;
+}
+
+bool PauseLayer::buildButtons(float w, float p, bool wide) {
+    const bool adventure = GameModel::shareModel()->gameMode == 4;
+    auto* resume = MenuItemSprite::createWithFrames("btn_continue_n.png", "btn_continue_c.png",
+                                                    [this](Ref* s) { menuResumeCallback(s); });
+    auto* back = MenuItemSprite::createWithFrames(adventure ? "btn_stage_n.png" : "btn_exit_n.png",
+                                                  adventure ? "btn_stage_c.png" : "btn_exit_c.png",
+                                                  [this](Ref* s) { menuBackCallback(s); });
+    auto* replay = MenuItemSprite::createWithFrames("btn_replay_n.png", "btn_replay_c.png",
+                                                    [this](Ref* s) { menuReplayCallback(s); });
+    soundItem = MenuItemSprite::createWithFrames(soundFrame(), "btn_sound_c.png", [this](Ref* s) { menuSoundCallback(s); });
+    if (!resume || !back || !replay || !soundItem) return false;
+
+    const float row = 2.4f * heightOf(resume) - 1.2f * p;
+    const float scale = wide ? 0.7f : 0.75f;
+    MenuItemSprite* items[4] = {resume, back, replay, soundItem};
+    const float xs[4] = {0.17f, 0.39f, 0.61f, 0.83f};
+    for (int i = 0; i < 4; ++i) {
+        items[i]->setPosition(xs[i] * w, row);
+        items[i]->setScale(scale);
+    }
+    Menu* menu = Menu::create({resume, back, replay, soundItem});
+    menu->setPosition(0, 0);
+    addChild(menu);
+    return true;
+}
+
+bool PauseLayer::buildTexts(float w, float h, bool wide) {
+    const float headSize = wide ? 48 : 54, bodySize = wide ? 36 : 40;
+    auto label = [](const char* text, float size, TextHAlignment align) {
+        return Label::createWithTTF(text, settings::kFontFile, size, align);
+    };
+    Label* rulesHead = label("BASIC RULES :", headSize, TextHAlignment::CENTER);
+    Label* rules = label("- SELECT AND CLEAR CONNECTED STARS\n- MORE CONNECTED, HIGHER SCORE\n"
+                         "- GET BONUS WHEN LESS THAN 10 REMAINED",
+                         bodySize, TextHAlignment::LEFT);
+    Sprite* connected = Sprite::create("connected.png");
+    Label* connectedCaption = label("CONNECTED", bodySize, TextHAlignment::CENTER);
+    Sprite* apart = Sprite::create("dis_connected.png");
+    Label* apartCaption = label("NOT CONNECTED", bodySize, TextHAlignment::CENTER);
+    Label* itemsHead = label("ITEMS :", headSize, TextHAlignment::CENTER);
+    Label* items = label("BOMB OFF 3X3 STARS-3 COINS\nCHANGE THE COLOR OF A STAR-2 COINS\n"
+                         "ADDING 3 MOVES-1 COIN\nADDING 5 SECONDS-1 COIN",
+                         bodySize, TextHAlignment::LEFT);
+    Sprite* bomb = Sprite::createWithSpriteFrameName("btn_bomb_n.png");
+    Sprite* paint = Sprite::createWithSpriteFrameName("btn_paint_n.png");
+    Sprite* addMove = Sprite::createWithSpriteFrameName("btn_addMove_n.png");
+    Sprite* addTime = Sprite::createWithSpriteFrameName("btn_addTime_n.png");
+    if (!rulesHead || !rules || !connected || !connectedCaption || !apart || !apartCaption || !itemsHead ||
+        !items || !bomb || !paint || !addMove || !addTime)
+        return false;
+
+    const Vec2 left(0, 0.5f);
+    rulesHead->setAnchorPoint(left);
+    rulesHead->setPosition(20, wide ? h - 0.5f * heightOf(rulesHead) - 8 : h - 0.75f * heightOf(rulesHead) - 24);
+    addChild(rulesHead);
+
+    // Placed by its height before the line spacing is set.
+    rules->setAnchorPoint(left);
+    rules->setPosition(20, rulesHead->getPositionY() - heightOf(rules) - heightOf(rulesHead));
+    rules->setLineSpacing(48);
+    addChild(rules);
+
+    connected->setScale(0.8f);
+    connected->setPosition(0.85f * widthOf(connected),
+                           rules->getPositionY() - 0.7f * heightOf(connected) - 0.5f * heightOf(rules) + 28);
+    addChild(connected);
+    connectedCaption->setPosition(0.85f * widthOf(connected), connected->getPositionY() - 0.5f * heightOf(connected) - 12);
+    addChild(connectedCaption);
+
+    apart->setScale(0.8f);
+    apart->setPosition(w - 0.85f * widthOf(connected), connected->getPositionY());
+    addChild(apart);
+    apartCaption->setPosition(w - 0.85f * widthOf(connected), connectedCaption->getPositionY());
+    addChild(apartCaption);
+
+    itemsHead->setAnchorPoint(left);
+    itemsHead->setPosition(20, connectedCaption->getPositionY() - heightOf(connectedCaption) - 72);
+    addChild(itemsHead);
+
+    items->setAnchorPoint(left);
+    items->setPosition(110, itemsHead->getPositionY() - heightOf(itemsHead) - heightOf(items) - 12);
+    items->setLineSpacing(48);
+    addChild(items);
+
+    bomb->setScale(0.45f);
+    bomb->setPosition(58, itemsHead->getPositionY() - heightOf(itemsHead) - (wide ? 32 : 48));
+    addChild(bomb);
+    paint->setScale(0.42f);
+    paint->setPosition(54, bomb->getPositionY() - 84);
+    addChild(paint);
+    addMove->setScale(0.38f);
+    addMove->setPosition(54, paint->getPositionY() - 86);
+    addChild(addMove);
+    addTime->setScale(0.38f);
+    addTime->setPosition(54, addMove->getPositionY() - 88);
+    addChild(addTime);
+
+    // Chinese texts keep the places measured from the English ones.
+    if (GameModel::shareModel()->language == 2) {
+        rulesHead->setString("基本规则 :");
+        rules->setString("- 选中并消除相连的星星\n- 消除相连的星星越多, 分数越高\n- 剩余星星少于 10 个, 有额外分数奖励");
+        connectedCaption->setString("相连");
+        apartCaption->setString("不相连");
+        itemsHead->setString("道具 :");
+        items->setString("- 炸掉 3x3 星星 - 3 个金币\n- 自选星星的颜色 - 2 个金币\n- 加 3 步 - 1 个金币\n- 加 5 秒 - 1 个金币");
+    }
+    return true;
+}
+
+void PauseLayer::menuResumeCallback(Ref*) {
+    click();
+    // Kept alive to the end of the frame: this runs inside our own menu's touch.
+    retain();
+    autorelease();
+    removeFromParent();
+    GameScene::sceneEnable(true);
+}
+
+void PauseLayer::menuBackCallback(Ref*) {
+    click();
+    Scene* next = nullptr;
+    if (GameModel::shareModel()->gameMode == 4)
+        next = LevelScene::createScene();
+    else
+        next = MenuScene::createScene();
+    if (next) Director::getInstance()->replaceSceneWithFade(next, 0.5f);
+}
+
+void PauseLayer::menuReplayCallback(Ref*) {
+    click();
+    GameModel* model = GameModel::shareModel();
+    Scene* next = nullptr;
+    switch (model->gameMode) {
+        case 1:
+            model->isNewStart = true;
+            model->isContinue = false;
+            model->stage = 1;
+            model->stageScore = 0;
+            next = TargetMode::createScene();
+            break;
+        case 2: next = TimeMode::createScene(); break;
+        case 3: next = MoveMode::createScene(); break;
+        case 4: next = LevelMode::createScene(); break;
+        default: return;
+    }
+    if (next) Director::getInstance()->replaceSceneWithFade(next, 0.5f);
+}
+
+void PauseLayer::menuSoundCallback(Ref*) {
+    click();
+    GameModel* model = GameModel::shareModel();
+    model->sound = !model->sound;
+    if (Sprite* image = Sprite::createWithSpriteFrameName(soundFrame())) soundItem->setNormalImage(image);
+}

@@ -1,5 +1,38 @@
 #include "ui/PopLayer.h"
 
+#include <cstdio>
+#include <string>
+
+#include "app/AdUser.h"
+#include "app/Settings.h"
+#include "board/GameScene.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/Sprite.h"
+#include "model/GameModel.h"
+#include "modes/OverScene.h"
+#include "modes/TargetMode.h"
+
+using namespace engine;
+
+namespace {
+
+std::string format(const char* pattern, int value) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, pattern, value);
+    return buf;
+}
+
+void click() { GameModel::shareModel()->playEffect("s_button.mp3"); }
+
+template <class S>
+void fadeTo(S* scene) {
+    if (scene) Director::getInstance()->replaceSceneWithFade(scene, 0.5f);
+}
+
+}  // namespace
+
 PopLayer* PopLayer::create() {
     auto* obj = new PopLayer();
     if (!obj->init()) {
@@ -10,4 +43,135 @@ PopLayer* PopLayer::create() {
     return obj;
 }
 
-bool PopLayer::init() { return initWithColor(engine::Color4B(0, 0, 0, 150)); }
+bool PopLayer::init() {
+    if (!initWithColor(Color4B(0, 0, 0, 150))) return false;
+    return GameModel::shareModel()->popType == 2 ? buildRating() : buildQuestion();
+}
+
+bool PopLayer::buildQuestion() {
+    GameModel* model = GameModel::shareModel();
+    const Size size = Director::getInstance()->getVisibleSize();
+    Sprite* panel = Sprite::create("bg_pop.png");
+    auto* tick = MenuItemSprite::createWithFrames("btn_tick_n.png", "btn_tick_c.png",
+                                                  [this](Ref* s) { menuTickCallback(s); });
+    auto* close = MenuItemSprite::createWithFrames("btn_close_n.png", "btn_close_c.png",
+                                                   [this](Ref* s) { menuCloseCallback(s); });
+    Label* question = Label::createWithTTF("CONTINUE GAME", settings::kFontFile, 48, TextHAlignment::CENTER);
+    if (!panel || !tick || !close || !question) return false;
+
+    panel->setPosition(size.width / 2, size.height / 2);
+    panel->setScale(0.85f);
+    addChild(panel);
+    const Size ps = panel->getContentSize();
+
+    tick->setPosition(0.68f * ps.width, 124);
+    tick->setScale(0.65f);
+    close->setPosition(0.32f * ps.width, 124);
+    close->setScale(0.65f);
+    Menu* menu = Menu::create({tick, close});
+    menu->setPosition(0, 0);
+    panel->addChild(menu);
+
+    // Placed by the height of "CONTINUE GAME" whatever the final text.
+    question->setPosition(ps.width / 2, ps.height / 2 + question->getContentSize().height + 32);
+    const bool zh = model->language == 2;
+    if (model->isRetry)
+        question->setString(format(zh ? "再试一次第 %d 关 - 5 个金币 ?" : "TRY STAGE %d AGAIN - 5 COINS ?", model->tempStage));
+    else
+        question->setString(format(zh ? "上次玩到第 %d 关, 是否继续 ?" : "CONTINUE GAME AT STAGE %d ?", model->stage));
+    panel->addChild(question);
+    return true;
+}
+
+bool PopLayer::buildRating() {
+    GameModel* model = GameModel::shareModel();
+    const Size size = Director::getInstance()->getVisibleSize();
+    const float fontSize = model->isPad ? 64 : 70;
+    Sprite* panel = Sprite::create("bg_win.png");
+    Label* title = Label::createWithTTF("Enjoy our game?", settings::kFontFile, fontSize, TextHAlignment::CENTER);
+    Label* message = Label::createWithTTF("Would you mind taking a minute \nto give us 5 stars?\nThank You !",
+                                          settings::kFontFile, fontSize, TextHAlignment::CENTER);
+    auto* tick = MenuItemSprite::createWithFrames("btn_tick_n.png", "btn_tick_c.png",
+                                                  [this](Ref* s) { menuNowCallback(s); });
+    auto* close = MenuItemSprite::createWithFrames("btn_close_n.png", "btn_close_c.png",
+                                                   [this](Ref* s) { menuLaterCallback(s); });
+    if (!panel || !title || !message || !tick || !close) return false;
+
+    panel->setPosition(size.width / 2, size.height / 2);
+    panel->setScale(0.85f);
+    panel->setOpacity(200);
+    addChild(panel);
+    const Size ps = panel->getContentSize();
+
+    title->setPosition(ps.width / 2, ps.height - 2 * title->getContentSize().height - 16);
+    panel->addChild(title);
+    message->setLineSpacing(32);
+    message->setScale(0.7f);
+    message->setPosition(ps.width / 2, ps.height / 2);
+    panel->addChild(message);
+
+    tick->setPosition(0.7f * ps.width, 146);
+    tick->setScale(0.7f);
+    close->setPosition(0.3f * ps.width, 146);
+    close->setScale(0.7f);
+    Menu* menu = Menu::create({tick, close});
+    menu->setPosition(0, 0);
+    panel->addChild(menu);
+    return true;
+}
+
+void PopLayer::menuTickCallback(Ref*) {
+    click();
+    GameModel* model = GameModel::shareModel();
+    if (!model->isRetry) {  // continue the saved game
+        fadeTo(TargetMode::createScene());
+        return;
+    }
+    if (model->coins > 4) {  // a paid retry of the missed stage
+        model->isRetry = false;
+        model->stage = model->tempStage;
+        model->stageScore = model->tempStageScore;
+        GameScene::updateCoins(5);
+        if (TargetMode* scene = TargetMode::createScene()) Director::getInstance()->replaceScene(scene);
+        return;
+    }
+    // Too few coins: offer a rewarded advert and stay open for another tap.
+    AdUser::sharedUser()->showRewardedAd();
+}
+
+void PopLayer::menuCloseCallback(Ref*) {
+    click();
+    GameModel* model = GameModel::shareModel();
+    if (model->isRetry) {  // the results of the game that just ended
+        model->isRetry = false;
+        fadeTo(OverScene::createScene());
+        return;
+    }
+    // Declining to continue starts a new classic game at stage 1.
+    model->isContinue = false;
+    model->stage = 1;
+    model->stageScore = 0;
+    fadeTo(TargetMode::createScene());
+}
+
+void PopLayer::closeRating() {
+    if (Node* parent = getParent()) {
+        if (auto* menu = dynamic_cast<Menu*>(parent->getChildByName("mainMenu"))) menu->setEnabled(true);
+    }
+    // Kept alive to the end of the frame: this runs inside our own menu's touch.
+    retain();
+    autorelease();
+    removeFromParent();
+}
+
+void PopLayer::menuNowCallback(Ref*) {
+    click();
+    GameModel::shareModel()->isReview = true;
+    AdUser::sharedUser()->openURL(settings::kStoreUrl);
+    closeRating();
+}
+
+void PopLayer::menuLaterCallback(Ref*) {
+    click();
+    closeRating();
+}
