@@ -1,22 +1,131 @@
+// The play scene: construction, the board generator, the heads-up display,
+// input switches, the clock and the coin count.
 #include "board/GameScene.h"
 
+#include <algorithm>
+#include <string>
+
+#include "app/AdUser.h"
+#include "app/Settings.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Device.h"
 #include "model/GameModel.h"
+
+using namespace engine;
 
 GameScene* currentGameScene = nullptr;
 
-GameScene* GameScene::createScene() {
-    auto* s = new GameScene();
-    if (!s->init()) { s->release(); return nullptr; }
-    s->autorelease();
-    return s;
+namespace {
+
+MenuItemSprite* makeButton(const char* normal, const char* pressed, MenuItem::Callback cb) {
+    return MenuItemSprite::createWithFrames(normal, pressed, std::move(cb));
 }
-bool GameScene::init() { if (!Scene::init()) return false; currentGameScene = this; return true; }
-GameScene::~GameScene() { if (currentGameScene == this) currentGameScene = nullptr; }
-bool GameScene::touchBegan(engine::Touch*, engine::Event*) { return true; }
-void GameScene::touchMoved(engine::Touch*, engine::Event*) {}
-void GameScene::touchEnded(engine::Touch*, engine::Event*) {}
-void GameScene::leftStar() {}
-void GameScene::paintCancel() {}
+
+float widthOf(const Node* n) { return n ? n->getContentSize().width : 0; }
+float heightOf(const Node* n) { return n ? n->getContentSize().height : 0; }
+
+}  // namespace
+
+GameScene* GameScene::createScene() {
+    auto* scene = new GameScene();
+    if (!scene->init()) {
+        scene->release();
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+bool GameScene::init() {
+    if (!Scene::init()) return false;
+    GameModel* model = GameModel::shareModel();
+    const bool pad = model->isPad;
+    const float padOffset = model->padOffset;
+
+    currentGameScene = this;
+    isBomb = isPaint = false;
+    dispelIndex = -1;
+    coinCount = model->coins;
+
+    Size visible = Director::getInstance()->getVisibleSize();
+    const float W = visible.width, H = visible.height;
+
+    if (Sprite* bg = Sprite::create("bg_menu.png")) {
+        bg->setPosition(W / 2, H / 2);
+        Size s = bg->getContentSize();
+        if (s.width > 0 && s.height > 0) bg->setScale(W / s.width, H / s.height);
+        addChild(bg, 0);
+    }
+
+    const float Y = H / 2 + 748 - 2 * padOffset;
+    MenuItemSprite* pause = makeButton("btn_pause_n.png", "btn_pause_c.png", [this](Ref* s) { menuPauseCallback(s); });
+    MenuItemSprite* bomb = makeButton("btn_bomb_n.png", "btn_bomb_c.png", [this](Ref* s) { menuBombCallback(s); });
+    MenuItemSprite* paintButton =
+        makeButton("btn_paint_n.png", "btn_paint_c.png", [this](Ref* s) { menuPaintCallback(s); });
+    MenuItemSprite* store = makeButton("btn_store_n.png", "btn_store_c.png", [this](Ref* s) { menuStoreCallback(s); });
+    const float Pw = widthOf(pause), Sw = widthOf(store), Sh = heightOf(store);
+    struct Placed { MenuItemSprite* item; Vec2 at; float scale, padScale; };
+    const Placed placed[] = {
+        {pause, {0.5f * Pw, Y}, 0.62f, 0.56f},
+        {bomb, {W - 1.3f * Pw, Y}, 0.75f, 0.68f},
+        {paintButton, {W - 0.5f * Pw, Y}, 0.7f, 0.63f},
+        {store, {W - 0.45f * Sw, H - 0.45f * Sh}, 0.8f, 0.68f},
+    };
+    std::vector<MenuItem*> items;
+    for (const Placed& p : placed) {
+        if (!p.item) continue;  // the missing frame has been reported
+        p.item->setPosition(p.at);
+        p.item->setScale(pad ? p.padScale : p.scale);
+        items.push_back(p.item);
+    }
+    bombItem = bomb;
+    gameMenu = Menu::createWithArray(items);
+    gameMenu->setPosition(0, 0);
+    gameMenu->setName("gameMenu");
+    addChild(gameMenu, 0);
+
+    const float fontSize = pad ? 38 : 46;
+    tipLabel = Label::createWithTTF(" ", settings::kFontFile, fontSize, TextHAlignment::CENTER);
+    if (tipLabel) {
+        tipLabel->setPosition(0.46f * W, H / 2 + 644 - 2 * padOffset);
+        tipLabel->setName("tipLabel");
+        addChild(tipLabel, 0);
+    }
+    coinsLabel = Label::createWithTTF(std::to_string(coinCount), settings::kFontFile, fontSize,
+                                      TextHAlignment::CENTER);
+    if (coinsLabel) {
+        coinsLabel->setAnchorPoint({1, 0.5f});
+        coinsLabel->setPosition(W - 0.45f * Sw - 0.5f * Sw + 8, H - 0.45f * Sh - 5);
+        coinsLabel->setName("coinsLabel");
+        addChild(coinsLabel, 0);
+    }
+
+    touchListener = EventListenerTouchOneByOne::create();
+    touchListener->setSwallowTouches(false);
+    touchListener->onTouchBegan = [this](Touch* t, Event* e) { return touchBegan(t, e); };
+    touchListener->onTouchMoved = [this](Touch* t, Event* e) { touchMoved(t, e); };
+    touchListener->onTouchEnded = [this](Touch* t, Event* e) { touchEnded(t, e); };
+    Director::getInstance()->getTouchDispatcher()->addListenerWithSceneGraphPriority(touchListener, this);
+
+    startGame();
+    AdUser::sharedUser()->showBannerAd();
+    return true;
+}
+
+GameScene::~GameScene() {
+    for (ChessSprite* s : selectedStars) s->release();
+    for (ChessSprite* s : starVector) s->release();
+    selectedStars.clear();
+    starVector.clear();
+    if (currentGameScene == this) currentGameScene = nullptr;
+}
+
+// --- hooks with no base behaviour ---------------------------------------------
+void GameScene::touchMoved(Touch*, Event*) {}
+void GameScene::touchEnded(Touch*, Event*) {}
+void GameScene::paintCancel() {
+    if (tipLabel) tipLabel->setString("");
+}
 void GameScene::updateTime(float) {}
 void GameScene::continueGame() {}
 void GameScene::saveGame() {}
@@ -24,35 +133,145 @@ void GameScene::scoreAction() {}
 void GameScene::updateMoves() {}
 void GameScene::levelTarget() {}
 void GameScene::isEndGame() {}
-void GameScene::drawStar(int, int) {}
-void GameScene::startGame() {}
-ChessSprite* GameScene::addStar(int, int, int) { return nullptr; }
-engine::Vec2 GameScene::cellPosition(int, int) const { return {}; }
-engine::Color4F GameScene::getColor4F(int) { return {}; }
-void GameScene::createParticle(const engine::Vec2&, int) {}
-void GameScene::findLeftStar(ChessSprite*) {}
-void GameScene::findRightStar(ChessSprite*) {}
-void GameScene::findUpStar(ChessSprite*) {}
-void GameScene::findDownStar(ChessSprite*) {}
-void GameScene::dispelChess() {}
-void GameScene::dropStar() {}
-void GameScene::sortVector() {}
-bool GameScene::isHaveDispel() { return false; }
-void GameScene::findBombStar(ChessSprite*) {}
-void GameScene::paint(const engine::Vec2&, const engine::Vec2&) {}
-void GameScene::menuBombCallback(engine::Ref*) {}
-void GameScene::menuPaintCallback(engine::Ref*) {}
-void GameScene::menuStoreCallback(engine::Ref*) {}
-void GameScene::menuPauseCallback(engine::Ref*) {}
-void GameScene::menuStarCallback(engine::Ref*) {}
-void GameScene::menuCancelCallback(engine::Ref*) {}
-void GameScene::gameEnable(bool) {}
-void GameScene::sceneEnable(bool) {}
-void GameScene::startUpdateTime() {}
-void GameScene::stopUpdateTime() {}
-void GameScene::updateCoins(int n) { GameModel::shareModel()->coins -= n; }
-bool GameScene::containsStar(const std::vector<ChessSprite*>& list, ChessSprite* s) const {
-    for (auto* t : list) if (t == s) return true;
-    return false;
+
+// --- board ----------------------------------------------------------------------
+void GameScene::startGame() {
+    GameModel* model = GameModel::shareModel();
+    if (model->gameMode != 1) {
+        drawStar(10, 10);
+    } else if (model->isContinue) {
+        continueGame();
+    } else {
+        model->isContinue = true;
+        drawStar(10, 10);
+        saveGame();
+    }
 }
-void GameScene::releaseSelected() {}
+
+void GameScene::drawStar(int rows, int cols) {
+    for (auto& row : board)
+        for (int& cell : row) cell = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) addStar(int(random32() % 5) + 1, r, c);
+}
+
+float GameScene::tileScale() const { return GameModel::shareModel()->isPad ? 0.7f : 0.8f; }
+
+ChessSprite* GameScene::addStar(int type, int row, int col) {
+    ChessSprite* star = ChessSprite::create(type);
+    if (!star) return nullptr;  // a missing frame has been reported; the cell stays empty
+    boardStars[row][col] = star;
+    board[row][col] = type;
+    starSize = star->getContentSize().width * tileScale();
+    star->setPosition(cellPosition(row, col));
+    addChild(star);
+    star->row = row;
+    star->col = col;
+    star->retain();
+    starVector.push_back(star);
+    star->setVisible(false);
+    return star;
+}
+
+Vec2 GameScene::cellPosition(int row, int col) const {
+    const float W = Director::getInstance()->getVisibleSize().width;
+    const float padOffset = GameModel::shareModel()->padOffset;
+    return {starSize * col + (W - 9 * starSize) / 2, starSize * row + 402 - 1.5f * padOffset};
+}
+
+Color4F GameScene::getColor4F(int type) {
+    switch (type) {
+        case 1: return {0.99216f, 0.91765f, 0.32941f, 1.0f};
+        case 2: return {0.74f, 0.30f, 0.99f, 1.0f};
+        case 4: return {0.51765f, 0.88627f, 0.43530f, 1.0f};
+        case 5: return {0.32941f, 0.79608f, 0.99608f, 1.0f};
+        default: return {0.99216f, 0.31373f, 0.49412f, 1.0f};
+    }
+}
+
+void GameScene::setBoard(const int types[10][10]) {
+    releaseSelected();
+    dispelIndex = -1;
+    for (ChessSprite* s : starVector) {
+        s->removeFromParent();
+        s->release();
+    }
+    starVector.clear();
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) {
+            board[r][c] = 0;
+            boardStars[r][c] = nullptr;
+        }
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c)
+            if (types[r][c] >= 1 && types[r][c] <= 5) {
+                if (ChessSprite* s = addStar(types[r][c], r, c)) s->setVisible(true);
+            }
+}
+
+void GameScene::showAllStars() {
+    for (ChessSprite* s : starVector) s->setVisible(true);
+}
+
+// --- input and clock ----------------------------------------------------------
+void GameScene::gameEnable(bool on) {
+    if (touchListener) touchListener->setEnabled(on);
+    if (gameMenu) gameMenu->setEnabled(on);
+}
+
+bool GameScene::usesClock() const {
+    int mode = GameModel::shareModel()->gameMode;
+    return mode == 2 || mode == 4;
+}
+
+void GameScene::sceneEnable(bool on) {
+    GameScene* scene = currentGameScene;
+    if (!scene) return;
+    scene->gameEnable(on);
+    if (scene->usesClock()) {
+        if (on)
+            scene->startUpdateTime();
+        else
+            scene->stopUpdateTime();
+    }
+}
+
+void GameScene::startUpdateTime() {
+    schedule("updateTime", [this](float dt) { updateTime(dt); }, 1.0f);
+}
+
+void GameScene::stopUpdateTime() { unschedule("updateTime"); }
+
+void GameScene::updateCoins(int n) {
+    GameModel* model = GameModel::shareModel();
+    model->coins -= n;
+    if (GameScene* scene = currentGameScene) {
+        scene->coinCount = model->coins;
+        if (scene->coinsLabel) scene->coinsLabel->setString(std::to_string(model->coins));
+    }
+}
+
+// --- helpers ------------------------------------------------------------------------
+bool GameScene::containsStar(const std::vector<ChessSprite*>& list, ChessSprite* s) const {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+void GameScene::releaseSelected() {
+    for (ChessSprite* s : selectedStars) s->release();
+    selectedStars.clear();
+}
+
+void GameScene::removeStar(ChessSprite* s) {
+    auto it = std::find(starVector.begin(), starVector.end(), s);
+    if (it != starVector.end()) {
+        starVector.erase(it);
+        s->release();
+    }
+    s->removeFromParent();
+}
+
+void GameScene::setTip(const char* english, const char* chinese) {
+    if (!tipLabel) return;
+    tipLabel->setString(english);
+    if (GameModel::shareModel()->language == 2) tipLabel->setString(chinese);
+}

@@ -1,0 +1,196 @@
+// The play scene's buttons: the bomb, the paint brush and its colour
+// panel, the store and the pause button.
+#include <cstdio>
+
+#include "app/AdUser.h"
+#include "board/GameScene.h"
+#include "engine/actions/Action.h"
+#include "engine/core/Director.h"
+#include "model/GameModel.h"
+#include "ui/PauseLayer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kPulseTag = 0x5041;  // the pulse of the star picked for repainting
+constexpr int kBombCost = 3, kPaintCost = 2;
+
+void playButton() { GameModel::shareModel()->playEffect("s_button.mp3"); }
+
+}  // namespace
+
+void GameScene::menuBombCallback(Ref*) {
+    playButton();
+    if (coinCount < kBombCost) {
+        AdUser::sharedUser()->showRewardedAd();
+        return;
+    }
+    isPaint = false;
+    isBomb = !isBomb;
+    if (isBomb)
+        setTip("BOMB 3x3 STARS OFF", "炸掉 3x3 星星");
+    else
+        setTip("", "");
+}
+
+void GameScene::findBombStar(ChessSprite* t) {
+    std::vector<int> cells = bombArea(board, t->row, t->col);
+    for (int cell : cells) {
+        ChessSprite* s = boardStars[cell / 10][cell % 10];
+        if (s == t) continue;
+        s->retain();
+        selectedStars.push_back(s);
+    }
+}
+
+void GameScene::useBomb(ChessSprite* t) {
+    isBomb = false;
+    t->retain();
+    selectedStars.push_back(t);
+    findBombStar(t);
+    GameModel::shareModel()->playEffect("s_clear.mp3");
+    for (ChessSprite* s : selectedStars) {
+        createParticle(s->getPosition(), s->type);
+        board[s->row][s->col] = 0;
+        s->type = 0;
+        removeStar(s);
+    }
+    // No tap may start a clear while the stars fall; leftStar switches input back on.
+    gameEnable(false);
+    dropStar();
+    updateCoins(kBombCost);
+    releaseSelected();
+    setTip("BOMB COSTS 3 COINS", "炸弹花费 3 个金币");
+}
+
+void GameScene::menuPaintCallback(Ref*) {
+    playButton();
+    if (coinCount < kPaintCost) {
+        AdUser::sharedUser()->showRewardedAd();
+        return;
+    }
+    isBomb = false;
+    isPaint = !isPaint;
+    if (isPaint)
+        setTip("CHANGE A STAR COLOR", "选择需要变色的星星");
+    else
+        paintCancel();
+}
+
+void GameScene::pickPaintStar(ChessSprite* t) {
+    playButton();
+    paintStar = t;
+    auto* pulse = RepeatForever::create(
+        Sequence::create({ScaleTo::create(0.5f, 0.6f), ScaleTo::create(0.5f, tileScale())}));
+    pulse->setTag(kPulseTag);
+    t->runAction(pulse);
+    const float W = Director::getInstance()->getVisibleSize().width;
+    paint({W / 2, t->getPositionY() + 1.5f * t->getContentSize().height}, t->getPosition());
+}
+
+void GameScene::paint(const Vec2& panelPosition, const Vec2& starPosition) {
+    Sprite* panel = Sprite::create("bg_paint.png");
+    if (!panel) {  // reported by the texture cache; leave the item unarmed, input as it was
+        closePaintPanel();
+        isPaint = false;
+        paintCancel();
+        return;
+    }
+    if (GameScene* scene = currentGameScene) {
+        scene->gameEnable(false);
+        if (scene->usesClock()) scene->stopUpdateTime();
+    }
+    paintPanel = panel;
+    panel->setPosition(panelPosition);
+    panel->setName("paintPanel");
+    addChild(panel, 2);
+    const Size size = panel->getContentSize();
+
+    if (Sprite* pointer = Sprite::create("delta.png")) {
+        // Over the chosen star: its x in the panel's own coordinates.
+        float x = panel->convertToNodeSpace(starPosition).x;
+        pointer->setPosition(x, -0.3f * pointer->getContentSize().height - 3.5f);
+        pointer->setScaleX(0.85f);
+        panel->addChild(pointer);
+    }
+
+    for (int i = 0; i < 5; ++i) {
+        char frame[32];
+        std::snprintf(frame, sizeof frame, "star%d.png", i + 1);
+        Sprite* normal = Sprite::createWithSpriteFrameName(frame);
+        Sprite* pressed = Sprite::createWithSpriteFrameName(frame);
+        if (!normal || !pressed) continue;
+        auto* item = MenuItemSprite::create(normal, pressed, [this](Ref* s) { menuStarCallback(s); });
+        item->setTag(i);
+        item->setPosition(starSize + starSize * i * 1.35f + 32, size.height / 2);
+        item->setScale(tileScale());
+        Menu* menu = Menu::create({item});
+        menu->setPosition(0, 0);
+        panel->addChild(menu);
+    }
+    if (auto* back = MenuItemSprite::createWithFrames("btn_back_n.png", "btn_back_c.png",
+                                                      [this](Ref* s) { menuCancelCallback(s); })) {
+        back->setPosition(size.width - back->getContentSize().width + 16, size.height / 2);
+        back->setScale(0.85f);
+        Menu* menu = Menu::create({back});
+        menu->setPosition(0, 0);
+        panel->addChild(menu);
+    }
+}
+
+void GameScene::closePaintPanel() {
+    if (paintStar) {
+        paintStar->stopActionByTag(kPulseTag);
+        paintStar->setScale(tileScale());
+    }
+    if (paintPanel) {
+        // The panel's own menu is still handling this touch: keep it alive to the end of the frame.
+        paintPanel->retain();
+        paintPanel->autorelease();
+        paintPanel->removeFromParent();
+        paintPanel = nullptr;
+    }
+}
+
+void GameScene::menuStarCallback(Ref* sender) {
+    playButton();
+    auto* item = dynamic_cast<Node*>(sender);
+    if (!item || !paintStar) return;
+    const int type = item->getTag() + 1;
+    paintStar->changeType(type);
+    board[paintStar->row][paintStar->col] = type;
+    isPaint = false;
+    setTip("PAINT COSTS 2 COINS", "变色花费 2 个金币");
+    updateCoins(kPaintCost);
+    if (GameScene* scene = currentGameScene) {
+        scene->gameEnable(true);
+        if (scene->usesClock()) scene->startUpdateTime();
+    }
+    saveGame();
+    closePaintPanel();
+}
+
+void GameScene::menuCancelCallback(Ref*) {
+    playButton();
+    closePaintPanel();
+    isPaint = false;
+    paintCancel();
+    if (GameScene* scene = currentGameScene) {
+        scene->gameEnable(true);
+        if (scene->usesClock()) scene->startUpdateTime();
+    }
+}
+
+void GameScene::menuStoreCallback(Ref*) {
+    playButton();
+    AdUser::sharedUser()->showRewardedAd();
+}
+
+void GameScene::menuPauseCallback(Ref*) {
+    playButton();
+    GameScene* scene = currentGameScene ? currentGameScene : this;
+    scene->gameEnable(false);
+    if (scene->usesClock()) scene->stopUpdateTime();
+    if (PauseLayer* layer = PauseLayer::create()) scene->addChild(layer, 10);
+}
