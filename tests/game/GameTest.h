@@ -1,0 +1,117 @@
+// The shared fixture of the game's tests: a headless Harness running the
+// game's AppDelegate (GameModel reset around every test), and a plain play
+// scene shown on a board given as text.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "board/GameScene.h"
+#include "engine/core/Director.h"
+#include "engine/testing/Harness.h"
+#include "model/GameModel.h"
+
+namespace gametest {
+
+// A board as text, the top row first: '1'..'5' a star of that colour, '.'
+// an empty cell. The last string is row 0; missing rows at the top are empty.
+using BoardRows = std::vector<std::string>;
+
+inline void parseBoard(const BoardRows& rows, int out[10][10]) {
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) out[r][c] = 0;
+    const int n = int(rows.size());
+    for (int i = 0; i < n && i < 10; ++i) {
+        const int row = n - 1 - i;
+        const std::string& text = rows[i];
+        for (int c = 0; c < 10 && c < int(text.size()); ++c)
+            if (text[c] >= '1' && text[c] <= '5') out[row][c] = text[c] - '0';
+    }
+}
+
+// A Harness with the game's AppDelegate, on a zeroed GameModel (not started).
+inline std::unique_ptr<engine::Harness> makeHarness(engine::HarnessOptions options = {}) {
+    GameModel::resetForTests();
+    return std::make_unique<engine::Harness>(
+        options, [] { return std::unique_ptr<engine::Application>(new AppDelegate()); });
+}
+
+class GameTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        harness.reset();
+        GameModel::resetForTests();
+    }
+
+    // Builds the harness and runs the launch sequence (main menu shown).
+    engine::Harness& launch(engine::HarnessOptions options = {}) {
+        harness = makeHarness(options);
+        EXPECT_TRUE(harness->start());
+        return *harness;
+    }
+    engine::Harness& h() { return *harness; }
+    GameModel& model() { return *GameModel::shareModel(); }
+
+    // Shows `scene` at once (a plain GameScene when null) in `mode` and
+    // lets one frame pass. Launches first if needed.
+    GameScene* show(GameScene* scene = nullptr, int mode = 1) {
+        if (!harness) launch();
+        model().gameMode = mode;
+        if (!scene) scene = GameScene::createScene();
+        EXPECT_NE(scene, nullptr);
+        engine::Director::getInstance()->replaceScene(scene);
+        harness->step(1.0f / 60);
+        return scene;
+    }
+
+    // Shows a plain play scene (or `scene`) on the given board, every tile visible.
+    GameScene* showBoard(const BoardRows& rows, int mode = 1, GameScene* scene = nullptr) {
+        GameScene* s = show(scene, mode);
+        int types[10][10];
+        parseBoard(rows, types);
+        s->setBoard(types);
+        return s;
+    }
+
+    engine::Vec2 cellCenter(int row, int col) const {
+        return currentGameScene->cellPosition(row, col);
+    }
+    void tapCell(int row, int col) { harness->tap(cellCenter(row, col)); }
+
+    std::unique_ptr<engine::Harness> harness;
+};
+
+// Every tile knows its cell, the arrays agree with the tiles, and (once the
+// moves have ended) each tile stands on its cell.
+inline ::testing::AssertionResult boardAgrees(const GameScene& s, bool checkPositions = true) {
+    int stars = 0;
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) stars += s.board[r][c] != 0;
+    if (stars != int(s.starVector.size()))
+        return ::testing::AssertionFailure() << stars << " cells hold stars but starVector has "
+                                             << s.starVector.size();
+    for (ChessSprite* t : s.starVector) {
+        if (t->row < 0 || t->row > 9 || t->col < 0 || t->col > 9)
+            return ::testing::AssertionFailure() << "tile outside the board";
+        if (s.boardStars[t->row][t->col] != t)
+            return ::testing::AssertionFailure() << "boardStars[" << t->row << "][" << t->col
+                                                 << "] is not the tile of that cell";
+        if (s.board[t->row][t->col] != t->type)
+            return ::testing::AssertionFailure() << "board and tile type differ at " << t->row << "," << t->col;
+        if (checkPositions) {
+            engine::Vec2 want = s.cellPosition(t->row, t->col);
+            engine::Vec2 got = t->getPosition();
+            if (std::abs(want.x - got.x) > 0.01f || std::abs(want.y - got.y) > 0.01f)
+                return ::testing::AssertionFailure() << "tile of " << t->row << "," << t->col << " stands at "
+                                                     << got.x << "," << got.y;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace gametest
