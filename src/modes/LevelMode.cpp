@@ -1,5 +1,64 @@
 #include "modes/LevelMode.h"
 
+#include <cstdio>
+
+#include "app/AdUser.h"
+#include "app/Settings.h"
+#include "engine/actions/Action.h"
+#include "engine/core/Director.h"
+#include "model/GameModel.h"
+#include "modes/LevelData.h"
+#include "modes/Refill.h"
+#include "modes/WinLayer.h"
+
+using namespace engine;
+
+namespace {
+
+const Color3B kGreen(1, 253, 126);
+
+// Which colour slots (1..4) each goal type reads, and where its items stand:
+// dx of each slot from the screen centre, and dxs of the score label from
+// the tip label (types with a score and colours).
+struct GoalLayout {
+    bool reads[5];   // index = slot
+    float dx[5];
+    bool hasScore;
+    float dxs;
+};
+
+const GoalLayout kGoals[8] = {
+    {{false, true, false, false, false}, {0, -78, 0, 0, 0}, false, 0},
+    {{false, false, false, false, false}, {0, 0, 0, 0, 0}, true, 0},
+    {{false, false, true, true, false}, {0, 0, -212, 48, 0}, false, 0},
+    {{false, false, true, true, false}, {0, 0, -332, -86, 0}, true, 176},
+    {{false, true, true, true, false}, {0, -284, -24, 226, 0}, false, 0},
+    {{false, false, true, true, true}, {0, 0, -412, -186, 40}, true, 274},
+    {{false, true, true, true, true}, {0, -392, -166, 60, 286}, false, 0},
+    {{false, false, true, false, false}, {0, 0, -228, 0, 0}, true, 86},
+};
+
+const int* const kIDs[5] = {nullptr, kID1, kID2, kID3, kID4};
+const int* const kNeeds[5] = {nullptr, kNeed1, kNeed2, kNeed3, kNeed4};
+
+bool chinese() { return GameModel::shareModel()->language == 2; }
+
+void play(const char* file) { GameModel::shareModel()->playEffect(file); }
+
+// Texts with numbers go through a 32-byte buffer, as every one of them fits.
+template <class... Args>
+std::string format(const char* pattern, Args... args) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, pattern, args...);
+    return buffer;
+}
+
+Label* makeLabel(const std::string& text, float size) {
+    return Label::createWithTTF(text, settings::kFontFile, size, TextHAlignment::CENTER);
+}
+
+}  // namespace
+
 LevelMode* LevelMode::createScene() {
     auto* scene = new LevelMode();
     if (!scene->init()) {
@@ -11,5 +70,346 @@ LevelMode* LevelMode::createScene() {
 }
 
 bool LevelMode::init() {
-    return GameScene::init();
+    if (!GameScene::init()) return false;
+    GameModel* model = GameModel::shareModel();
+    levelIndex = model->currLevel;
+    if (levelIndex < 0 || levelIndex >= kLevelCount) levelIndex = 0;  // a damaged save
+    model->levelLimitType = kType[levelIndex];
+    model->levelUsed = 0;
+    isReached = false;
+
+    // The limit item takes the bomb's place; adventure levels have no bomb.
+    if (auto* item = dynamic_cast<MenuItemSprite*>(bombItem)) {
+        const bool seconds = kType[levelIndex] != 0;
+        const char* normal = seconds ? "btn_addTime_n.png" : "btn_addMove_n.png";
+        const char* pressed = seconds ? "btn_addTime_c.png" : "btn_addMove_c.png";
+        if (Sprite* n = Sprite::createWithSpriteFrameName(normal)) item->setNormalImage(n);
+        if (Sprite* p = Sprite::createWithSpriteFrameName(pressed)) item->setSelectedImage(p);
+        if (seconds)
+            item->setCallback([this](Ref* sender) { menuAddTimeCallback(sender); });
+        else
+            item->setCallback([this](Ref* sender) { menuAddMoveCallback(sender); });
+        item->setScale(0.64f);
+    }
+
+    GameScene::sceneEnable(false);
+    const Size visible = Director::getInstance()->getVisibleSize();
+    gameInfo(visible);
+    initTarget(kTarget[levelIndex], visible);
+    startAction(visible);
+    return true;
+}
+
+// --- build steps ----------------------------------------------------------------
+
+void LevelMode::gameInfo(const Size& visible) {
+    GameModel* model = GameModel::shareModel();
+    const float fontSize = model->isPad ? 38 : 45;
+    const float H = visible.height;
+
+    Label* stage = makeLabel(format("STAGE %d", levelIndex + 1), fontSize);
+    if (stage) {
+        stage->setAnchorPoint(Vec2(0, 0.5f));
+        stage->setPosition(12, H - 0.75f * stage->getContentSize().height);
+        addChild(stage);
+    }
+    // Measured on the English text, before the Chinese replaces it.
+    const float stageWidth = stage ? stage->getContentSize().width : 0;
+    if (stage && chinese()) stage->setString(format("第 %d 关", levelIndex + 1));
+
+    limitLabel = makeLabel(" ", fontSize);
+    if (limitLabel) {
+        limitLabel->setAnchorPoint(Vec2(0, 0.5f));
+        limitLabel->setPosition(stageWidth + 64, H - 0.75f * limitLabel->getContentSize().height);
+        addChild(limitLabel);
+    }
+
+    if (tipLabel) {
+        tipLabel->setPosition(visible.width * 0.45f - 12, H * 0.5f + 748 - 2 * model->padOffset);
+        tipLabel->setScale(0.95f);
+    }
+
+    if (kType[levelIndex] != 0) {
+        time = kLeft[levelIndex];
+        showTime();
+    } else {
+        moves = kLeft[levelIndex];
+        showMoves();
+    }
+}
+
+void LevelMode::initTarget(int type, const Size& visible) {
+    if (type < 0 || type > 7) return;
+    GameModel* model = GameModel::shareModel();
+    const GoalLayout& goal = kGoals[type];
+    const float fontSize = model->isPad ? 56 : 60;
+    const float y = visible.height * 0.5f + 596 - 1.5f * model->padOffset;
+
+    showGoalTitle();
+
+    for (int slot = 1; slot <= 4; ++slot) {
+        if (!goal.reads[slot]) continue;
+        *slotCount(slot) = kNeeds[slot][levelIndex];
+        Sprite* star = Sprite::createWithSpriteFrameName(format("star%d.png", kIDs[slot][levelIndex]));
+        if (!star) continue;
+        star->setPosition(visible.width * 0.5f + goal.dx[slot], y);
+        star->setScale(model->isPad ? 0.6f : 0.75f);
+        addChild(star);
+        Label* label = makeLabel(format("%d", *slotCount(slot)), fontSize);
+        if (label) {
+            label->setAnchorPoint(Vec2(0, 0.5f));
+            const Size s = star->getContentSize();
+            label->setPosition(s.width + 16, s.height * 0.5f);
+            star->addChild(label);
+        }
+        *slotLabel(slot) = label;
+    }
+
+    if (goal.hasScore) {
+        need1 = kNeed1[levelIndex];
+        needLabel1 = makeLabel(format("%d/%d", score, need1), fontSize);
+        if (needLabel1) {
+            needLabel1->setScale(model->isPad ? 0.7f : 0.85f);
+            const float tipX = tipLabel ? tipLabel->getPositionX() : visible.width * 0.45f - 12;
+            if (type == 1) {
+                needLabel1->setPosition(tipX, y);
+            } else {
+                needLabel1->setAnchorPoint(Vec2(0, 0.5f));
+                needLabel1->setPosition(tipX + goal.dxs, y);
+            }
+            addChild(needLabel1);
+        }
+    }
+}
+
+void LevelMode::startAction(const Size& visible) {
+    const float W = visible.width, H = visible.height;
+    Label* banner = makeLabel("STAGE 120 \n30 MOVES LEFT", GameModel::shareModel()->isPad ? 54 : 60);
+    if (!banner) {
+        // Without a font the level still has to start.
+        showAllStars();
+        GameScene::sceneEnable(true);
+        return;
+    }
+    banner->setLineSpacing(50);
+    banner->setPosition(-banner->getContentSize().width, H * 0.5f);
+    addChild(banner);
+
+    const bool seconds = kType[levelIndex] != 0;
+    if (seconds)
+        banner->setString(chinese() ? format("第 %d 关\n限时 %d 秒", levelIndex + 1, time)
+                                    : format("STAGE %d \n%d SECONDS LEFT", levelIndex + 1, time));
+    else
+        banner->setString(chinese() ? format("第 %d 关\n限定 %d 步", levelIndex + 1, moves)
+                                    : format("STAGE %d \n%d MOVES LEFT", levelIndex + 1, moves));
+
+    banner->runAction(Sequence::create({
+        DelayTime::create(0.5f),
+        CallFunc::create([] { play("s_ready.mp3"); }),
+        MoveTo::create(0.25f, Vec2(W * 0.5f, H * 0.5f)),
+        DelayTime::create(1.0f),
+        CallFunc::create([this, banner] {
+            banner->removeFromParent();
+            showAllStars();
+            GameScene::sceneEnable(true);
+        }),
+    }));
+}
+
+// --- progress ---------------------------------------------------------------------
+
+void LevelMode::levelTarget() {
+    const int type = kTarget[levelIndex];
+    if (type < 0 || type > 7) return;
+    const GoalLayout& goal = kGoals[type];
+    const int n = dispelCount;
+    const int colour = dispelType;
+
+    showGoalTitle();
+
+    if (goal.hasScore) {
+        score += starScore * dispelCount;
+        if (needLabel1) needLabel1->setString(format("%d/%d", score, need1));
+        if (score >= need1) {
+            if (needLabel1) needLabel1->setTextColor(Color4B(kGreen.r, kGreen.g, kGreen.b, 255));
+            if (type == 1) {
+                play("s_cheer.mp3");
+                isReached = true;
+            }
+        }
+    }
+
+    for (int slot = 1; slot <= 4; ++slot) {
+        if (!goal.reads[slot] || kIDs[slot][levelIndex] != colour) continue;
+        int& count = *slotCount(slot);
+        Label* label = *slotLabel(slot);
+        count -= n;
+        if (count <= 0) {
+            count = 0;
+            if (label) label->setTextColor(Color4B(kGreen.r, kGreen.g, kGreen.b, 255));
+            if (type == 0) {
+                play("s_cheer.mp3");
+                isReached = true;
+            }
+        }
+        if (label) label->setString(format("%d", count));
+    }
+
+    if (type >= 2) {
+        bool done = !goal.hasScore || score >= need1;
+        for (int slot = 1; slot <= 4; ++slot)
+            if (goal.reads[slot] && *slotCount(slot) != 0) done = false;
+        if (done) {
+            play("s_cheer.mp3");
+            isReached = true;
+        }
+    }
+}
+
+void LevelMode::updateMoves() {
+    if (kType[levelIndex] != 0) return;
+    if (moves <= 3) play("s_beep.mp3");
+    if (moves < 1) return;
+    moves -= 1;
+    GameModel::shareModel()->levelUsed += 1;
+    showMoves();
+}
+
+void LevelMode::updateTime(float) {
+    if (kType[levelIndex] == 0) return;
+    if (time <= 0) return;
+    time -= 1;
+    GameModel::shareModel()->levelUsed += 1;
+    showTime();
+    if (time <= 5) play("s_beep.mp3");
+}
+
+// --- refill and decision ------------------------------------------------------
+
+void LevelMode::leftStar() {
+    refillEmptyCells(*this);
+
+    auto decideLater = [this](void (LevelMode::*end)()) {
+        runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([this, end] { (this->*end)(); })}));
+    };
+    if (isReached)
+        decideLater(&LevelMode::completeGame);
+    else if (moves == 0 && kType[levelIndex] == 0)
+        decideLater(&LevelMode::loseGame);
+    else if (time == 0 && kType[levelIndex] == 1)
+        decideLater(&LevelMode::loseGame);
+    else
+        gameEnable(true);
+}
+
+// --- end of the level -----------------------------------------------------------
+
+int LevelMode::rateLevel(int limit, int movesLeft, int timeLeft) {
+    const float L = float(limit);
+    const float a = limit > 20 ? 0.5f : 0.6f;
+    const float b = limit > 20 ? 0.25f : 0.3f;
+    const float m = float(movesLeft), t = float(timeLeft);
+    if (m >= a * L || t >= a * L) return 3;
+    if (m >= b * L || t >= b * L) return 2;
+    return 1;
+}
+
+void LevelMode::completeGame() {
+    GameModel* model = GameModel::shareModel();
+    if (tipLabel) tipLabel->setString(chinese() ? "目标达成" : "STAGE CLEAR");
+
+    const int rating = rateLevel(kLeft[levelIndex], moves, time);
+    starNum = rating;
+    model->levelStars = rating;
+    if (rating > model->iStar[levelIndex]) {
+        model->totalStars += rating - model->iStar[levelIndex];
+        model->iStar[levelIndex] = rating;
+    }
+    AdUser::sharedUser()->upLoadScore(model->totalStars, settings::kBoardAdventure);
+    if (model->level <= 118 && model->level <= model->currLevel) model->level += 1;
+
+    GameScene::sceneEnable(false);
+    if (WinLayer* panel = WinLayer::create()) addChild(panel, 100);
+}
+
+void LevelMode::loseGame() {
+    GameModel* model = GameModel::shareModel();
+    play("s_clear.mp3");
+    starNum = 0;
+    model->levelStars = 0;
+    GameScene::sceneEnable(false);
+    if (WinLayer* panel = WinLayer::create()) addChild(panel, 100);
+}
+
+// --- the limit item -------------------------------------------------------------
+
+void LevelMode::menuAddMoveCallback(Ref*) {
+    play("s_button.mp3");
+    if (GameModel::shareModel()->coins <= 0) {
+        AdUser::sharedUser()->showRewardedAd();
+        return;
+    }
+    GameScene::updateCoins(1);
+    moves += 3;
+    if (tipLabel) tipLabel->setString(chinese() ? "加 3 步花费 1 个金币" : "ADDING 3 MOVES");
+    showMoves();
+}
+
+void LevelMode::menuAddTimeCallback(Ref*) {
+    play("s_button.mp3");
+    if (GameModel::shareModel()->coins <= 0) {
+        AdUser::sharedUser()->showRewardedAd();
+        return;
+    }
+    GameScene::updateCoins(1);
+    time += 5;
+    if (tipLabel) tipLabel->setString(chinese() ? "加 5 秒花费 1 个金币" : "ADDING 5 SECONDS");
+    showTime();
+}
+
+void LevelMode::paintCancel() { showGoalTitle(); }
+
+// --- helpers ----------------------------------------------------------------------
+
+std::string LevelMode::goalTitle(int type) {
+    static const char* const kEnglish[8] = {
+        "COLLECT THE STARS", "REACH SCORE",       "COLLECT THE STARS", "COLLECT AND SCORE",
+        "COLLECT THE STARS", "COLLECT AND SCORE", "COLLECT THE STARS", "COLLECT AND SCORE",
+    };
+    static const char* const kChinese[8] = {
+        "收集以下星星", "达到目标分数", "收集以下星星", "收集以下星星并达到目标分数",
+        "收集以下星星", "收集以下星星并达到目标分数", "收集以下星星", "收集以下星星并达到目标分数",
+    };
+    if (type < 0 || type > 7) return "";
+    return chinese() ? kChinese[type] : kEnglish[type];
+}
+
+void LevelMode::showGoalTitle() {
+    if (tipLabel) tipLabel->setString(goalTitle(kTarget[levelIndex]));
+}
+
+void LevelMode::showMoves() {
+    if (limitLabel) limitLabel->setString(format(chinese() ? "步数 %d" : "MOVES %d", moves));
+}
+
+void LevelMode::showTime() {
+    if (limitLabel) limitLabel->setString(format(chinese() ? "时间 %d" : "TIME %d", time));
+}
+
+int* LevelMode::slotCount(int slot) {
+    switch (slot) {
+        case 1: return &need1;
+        case 2: return &need2;
+        case 3: return &need3;
+        default: return &need4;
+    }
+}
+
+Label** LevelMode::slotLabel(int slot) {
+    switch (slot) {
+        case 1: return &needLabel1;
+        case 2: return &needLabel2;
+        case 3: return &needLabel3;
+        default: return &needLabel4;
+    }
 }

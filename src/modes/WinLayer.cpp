@@ -1,5 +1,34 @@
 #include "modes/WinLayer.h"
 
+#include <cstdio>
+#include <string>
+
+#include "app/AdUser.h"
+#include "app/Settings.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Menu.h"
+#include "model/GameModel.h"
+#include "modes/LevelMode.h"
+#include "ui/LevelScene.h"
+
+using namespace engine;
+
+namespace {
+
+bool chinese() { return GameModel::shareModel()->language == 2; }
+
+std::string format(const char* pattern, int value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, pattern, value);
+    return buffer;
+}
+
+void show(Scene* next) {
+    if (next) Director::getInstance()->replaceSceneWithFade(next, 0.5f);
+}
+
+}  // namespace
+
 WinLayer* WinLayer::create() {
     auto* layer = new WinLayer();
     if (!layer->init()) {
@@ -11,5 +40,103 @@ WinLayer* WinLayer::create() {
 }
 
 bool WinLayer::init() {
-    return initWithColor(engine::Color4B(0, 0, 0, 150));
+    if (!initWithColor(Color4B(0, 0, 0, 150))) return false;
+    GameModel* model = GameModel::shareModel();
+    const Size visible = Director::getInstance()->getVisibleSize();
+
+    panelSprite = Sprite::create("bg_win.png");
+    if (!panelSprite) panelSprite = Sprite::create();  // keep the buttons usable without the image
+    panelSprite->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+    panelSprite->setScale(0.85f);
+    panelSprite->setOpacity(200);
+    addChild(panelSprite);
+    const Size panel = panelSprite->getContentSize();
+
+    const int stars = model->levelStars < 0 || model->levelStars > 3 ? 0 : model->levelStars;
+    if (Sprite* rating = Sprite::createWithSpriteFrameName(format("bStar%d.png", stars))) {
+        rating->setPosition(panel.width * 0.5f, panel.height * 0.5f + 72);
+        panelSprite->addChild(rating);
+    }
+
+    const float fontSize = model->isPad ? 64 : 70;
+    titleLabel = Label::createWithTTF("YOU WON", settings::kFontFile, fontSize, TextHAlignment::CENTER);
+    if (titleLabel) {
+        titleLabel->setPosition(panel.width * 0.5f, panel.height - 1.8f * titleLabel->getContentSize().height);
+        panelSprite->addChild(titleLabel);
+    }
+    infoLabel = Label::createWithTTF("USED 30 MOVES", settings::kFontFile, fontSize, TextHAlignment::CENTER);
+    if (infoLabel) {
+        infoLabel->setPosition(panel.width * 0.5f, panel.height * 0.5f - 86);
+        infoLabel->setScale(0.7f);
+        panelSprite->addChild(infoLabel);
+    }
+
+    if (model->levelStars != 0)
+        initWin();
+    else
+        initLose();
+    return true;
+}
+
+void WinLayer::initWin() {
+    GameModel* model = GameModel::shareModel();
+    if (titleLabel) titleLabel->setString(chinese() ? "恭喜获胜" : "YOU WON");
+    addButtons(true);
+    if (infoLabel) {
+        const char* pattern = model->levelLimitType != 0 ? (chinese() ? "你用了 %d 秒" : "USED %d SECONDS")
+                                                         : (chinese() ? "你用了 %d 步" : "USED %d MOVES");
+        infoLabel->setString(format(pattern, model->levelUsed));
+    }
+    if (model->currLevel > 10 || model->currLevel % 2 == 1) AdUser::sharedUser()->showIntersAd();
+}
+
+void WinLayer::initLose() {
+    GameModel* model = GameModel::shareModel();
+    if (titleLabel) titleLabel->setString(chinese() ? "再试一次" : "TRY AGAIN");
+    if (infoLabel) {
+        if (model->levelLimitType != 0)
+            infoLabel->setString(chinese() ? "时间用完了" : "RUN OUT OF TIME");
+        else
+            infoLabel->setString(chinese() ? "步数用完了" : "RUN OUT OF MOVES");
+    }
+    addButtons(false);
+    AdUser::sharedUser()->showIntersAd();
+}
+
+void WinLayer::addButtons(bool withNext) {
+    const float pw = panelSprite->getContentSize().width;
+    std::vector<MenuItem*> items;
+    auto add = [&](const char* normal, const char* pressed, float x, MenuItem::Callback cb) {
+        MenuItemSprite* item = MenuItemSprite::createWithFrames(normal, pressed, std::move(cb));
+        if (!item) return;
+        item->setPosition(x, 136);
+        item->setScale(0.8f);
+        items.push_back(item);
+    };
+    add("btn_stage_n.png", "btn_stage_c.png", pw * (withNext ? 0.25f : 0.35f),
+        [this](Ref* s) { menuBackCallback(s); });
+    if (withNext)
+        add("btn_next_n.png", "btn_next_c.png", pw * 0.5f, [this](Ref* s) { menuNextCallback(s); });
+    add("btn_replay_n.png", "btn_replay_c.png", pw * (withNext ? 0.75f : 0.65f),
+        [this](Ref* s) { menuReplayCallback(s); });
+    Menu* menu = Menu::createWithArray(items);
+    menu->setPosition(0, 0);
+    panelSprite->addChild(menu);
+}
+
+void WinLayer::menuBackCallback(Ref*) {
+    GameModel::shareModel()->playEffect("s_button.mp3");
+    show(LevelScene::createScene());
+}
+
+void WinLayer::menuNextCallback(Ref*) {
+    GameModel* model = GameModel::shareModel();
+    model->playEffect("s_button.mp3");
+    model->currLevel = model->currLevel > 118 ? 0 : model->currLevel + 1;
+    show(LevelMode::createScene());
+}
+
+void WinLayer::menuReplayCallback(Ref*) {
+    GameModel::shareModel()->playEffect("s_button.mp3");
+    show(LevelMode::createScene());
 }

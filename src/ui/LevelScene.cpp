@@ -1,5 +1,25 @@
 #include "ui/LevelScene.h"
 
+#include <cstdio>
+
+#include "app/AdUser.h"
+#include "app/Settings.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/ScrollView.h"
+#include "engine/nodes/Sprite.h"
+#include "model/GameModel.h"
+#include "ui/LevelSprite.h"
+#include "ui/MenuScene.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kRows = 30;
+constexpr int kColumns = 4;
+}  // namespace
+
 LevelScene* LevelScene::createScene() {
     auto* scene = new LevelScene();
     if (!scene->init()) {
@@ -11,5 +31,104 @@ LevelScene* LevelScene::createScene() {
 }
 
 bool LevelScene::init() {
-    return Scene::init();
+    if (!Scene::init()) return false;
+    GameModel* model = GameModel::shareModel();
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    if (!frames->isPlistLoaded("levels.plist")) frames->addSpriteFramesWithFile("levels.plist");
+
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const float W = visible.width, H = visible.height;
+    const float fontSize = model->isPad ? 56 : 64;
+
+    if (Sprite* background = Sprite::create("bg_menu.png")) {
+        const Size s = background->getContentSize();
+        background->setPosition(W / 2, H / 2);
+        if (s.width > 0 && s.height > 0) background->setScale(W / s.width, H / s.height);
+        addChild(background);
+    }
+
+    float titleY = H;
+    if (Label* title = Label::createWithTTF("SELECT  STAGE", settings::kFontFile, fontSize, TextHAlignment::CENTER)) {
+        titleY = H - 1.8f * title->getContentSize().height;
+        title->setPosition(W / 2, titleY);
+        addChild(title);
+        if (model->language == 2) title->setString("选 择 关 卡");
+    }
+
+    char text[32];
+    std::snprintf(text, sizeof text, "%d/360", model->totalStars);
+    float totalX = W / 2 + 48, totalY = titleY, totalWidth = 0;
+    if (Label* total = Label::createWithTTF(text, settings::kFontFile, fontSize, TextHAlignment::CENTER)) {
+        totalY = titleY - 2 * total->getContentSize().height + 18;
+        totalWidth = total->getContentSize().width;
+        total->setPosition(totalX, totalY);
+        total->setScale(0.75f);
+        addChild(total);
+    }
+
+    starIconY = totalY + 6;
+    if (Sprite* icon = Sprite::createWithSpriteFrameName("levelstar.png")) {
+        icon->setPosition(totalX - totalWidth / 2 - 24, starIconY);
+        icon->setScale(0.5f);
+        addChild(icon);
+    }
+
+    if (MenuItemSprite* exit = MenuItemSprite::createWithFrames("btn_exit_n.png", "btn_exit_c.png",
+                                                                [this](Ref* s) { menuBackCallback(s); })) {
+        exit->setPosition(exit->getContentSize().width / 2, titleY + 6);
+        exit->setScale(model->isPad ? 0.7f : 0.75f);
+        Menu* menu = Menu::create({exit});
+        menu->setPosition(0, 0);
+        addChild(menu);
+    }
+
+    initLevel(visible);
+    AdUser::sharedUser()->showBannerAd();
+    return true;
+}
+
+void LevelScene::initLevel(const Size& visible) {
+    GameModel* model = GameModel::shareModel();
+    const float W = visible.width;
+    const float p = model->padOffset;
+
+    Layer* container = Layer::create();
+    float h = 0;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const int i = r * kColumns + c;
+            LevelSprite* tile = LevelSprite::create();
+            levelTiles[i] = tile;
+            if (!tile) continue;
+            tile->initLevelSprite(i);  // a tile without its image stays empty, in its place
+            const Size s = tile->getContentSize();
+            h = s.height;
+            tile->setPosition(c * (s.width + 42) + (W - 3 * (s.width + 42)) / 2,
+                              (r + 1) * (s.height + 84) - (s.height + 84) / 2);
+            container->addChild(tile);
+        }
+    }
+    const float pitch = h + 84;
+    container->setContentSize(Size(W, kRows * pitch));
+
+    const Size viewSize(W, starIconY - 312 + 0.5f * p);
+    scrollView = ScrollView::create(viewSize, container);
+    scrollView->setDirection(ScrollView::Direction::VERTICAL);
+    scrollView->setPosition(0, 256 - 0.5f * p);
+    scrollView->setTouchEnabled(true);
+    addChild(scrollView);
+
+    // Tiles scrolled out of the window must not take taps meant for the
+    // title, the exit button or the advert below.
+    const Rect window(0, 256 - 0.5f * p, viewSize.width, viewSize.height);
+    for (LevelSprite* tile : levelTiles)
+        if (tile) tile->setVisibleArea(window);
+
+    const int L = model->level;
+    if (L > 11) scrollView->setContentOffset(Vec2(0, -3 * pitch * float(L / 12)), false);
+}
+
+void LevelScene::menuBackCallback(Ref*) {
+    GameModel::shareModel()->playEffect("s_button.mp3");
+    if (MenuScene* menu = MenuScene::createScene()) Director::getInstance()->replaceSceneWithFade(menu, 0.5f);
 }
