@@ -69,9 +69,7 @@ void MoveMode::scoreAction() {
 
 void MoveMode::leftStar() {
     refillEmptyCells(*this);
-    if (isOver) return;
-    isOver = moves == 0;
-    continueOrEnd(*this, isOver, [this] { isEndGame(); });
+    continueOrEnd(*this, moves == 0, [this] { isEndGame(); });
 }
 
 void MoveMode::isEndGame() {

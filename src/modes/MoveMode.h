@@ -26,8 +26,4 @@ public:
 
 protected:
     MoveMode() = default;
-
-private:
-    // Set once the end has been scheduled (see TimeMode::isOver).
-    bool isOver = false;
 };

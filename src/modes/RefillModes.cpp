@@ -89,11 +89,10 @@ void runStartBanner(GameScene& scene, float width, float height, const Bilingual
 
 void continueOrEnd(GameScene& scene, bool gameOver, std::function<void()> end) {
     if (!gameOver) {
-        if (scene.dispelIndex == -1) scene.gameEnable(true);
+        scene.gameEnable(true);
         return;
     }
-    // A bomb's fall leaves input on; nothing may start during the last wait.
-    scene.gameEnable(false);
+    // Input is still off from the move; it stays off through the last wait.
     scene.runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create(std::move(end))}));
 }
 

@@ -39,9 +39,8 @@ QuickHud buildQuickHud(GameScene& scene, float width, float height, const Biling
 // 0.25 s, stays 1 s, then goes away, switches the board on and shows every star.
 void runStartBanner(GameScene& scene, float width, float height, const BilingualText& text);
 
-// After the refill of a move: when the game goes on, switch input on again
-// (unless a group is still being cleared: then that clear's own refill does
-// it); when it is over, keep input off and call `end` after 0.5 s.
+// After the refill of a move: when the game goes on, switch input on again;
+// when it is over, leave input off and call `end` after 0.5 s.
 void continueOrEnd(GameScene& scene, bool gameOver, std::function<void()> end);
 
 // The score of a finished game: the best only rises on a higher score, the

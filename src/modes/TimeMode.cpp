@@ -69,10 +69,9 @@ void TimeMode::scoreAction() {
 
 void TimeMode::leftStar() {
     refillEmptyCells(*this);
-    if (isOver) return;
-    isOver = time == 0;
-    if (isOver) stopUpdateTime();
-    continueOrEnd(*this, isOver, [this] { isEndGame(); });
+    const bool outOfTime = time == 0;
+    if (outOfTime) stopUpdateTime();
+    continueOrEnd(*this, outOfTime, [this] { isEndGame(); });
 }
 
 void TimeMode::isEndGame() {

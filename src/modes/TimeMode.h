@@ -26,10 +26,4 @@ public:
 
 protected:
     TimeMode() = default;
-
-private:
-    // Set once the end has been scheduled, so that a second move settling
-    // in the same half second (a bomb's fall overlapping a clear) cannot end
-    // the game twice.
-    bool isOver = false;
 };
