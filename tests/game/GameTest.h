@@ -34,8 +34,16 @@ inline void parseBoard(const BoardRows& rows, int out[10][10]) {
     }
 }
 
+// Harness options for tests: a phone in English, seeded, drawing only when a
+// test asks for a screenshot-sized renderer (set `screenshots` for that).
+inline engine::HarnessOptions testOptions() {
+    engine::HarnessOptions o;
+    o.screenshots = false;
+    return o;
+}
+
 // A Harness with the game's AppDelegate, on a zeroed GameModel (not started).
-inline std::unique_ptr<engine::Harness> makeHarness(engine::HarnessOptions options = {}) {
+inline std::unique_ptr<engine::Harness> makeHarness(engine::HarnessOptions options = testOptions()) {
     GameModel::resetForTests();
     return std::make_unique<engine::Harness>(
         options, [] { return std::unique_ptr<engine::Application>(new AppDelegate()); });
@@ -49,7 +57,7 @@ protected:
     }
 
     // Builds the harness and runs the launch sequence (main menu shown).
-    engine::Harness& launch(engine::HarnessOptions options = {}) {
+    engine::Harness& launch(engine::HarnessOptions options = testOptions()) {
         harness = makeHarness(options);
         EXPECT_TRUE(harness->start());
         return *harness;
@@ -82,8 +90,46 @@ protected:
         return currentGameScene->cellPosition(row, col);
     }
     void tapCell(int row, int col) { harness->tap(cellCenter(row, col)); }
+    // Advances the virtual clock up to time t (no-op when already there).
+    void advanceTo(double t, float frame = 1.0f / 60) {
+        double left = t - harness->time();
+        if (left > 0) harness->advance(float(left), frame);
+    }
 
     std::unique_ptr<engine::Harness> harness;
+};
+
+// A plain play scene that records its hooks (and the points of every
+// cleared star) so tests can see what the board hands to the modes.
+class HookScene : public GameScene {
+public:
+    static HookScene* create() {
+        auto* s = new HookScene();
+        if (!s->init()) {
+            s->release();
+            return nullptr;
+        }
+        s->autorelease();
+        return s;
+    }
+    int count(const std::string& hook) const {
+        int n = 0;
+        for (const std::string& c : calls) n += c == hook;
+        return n;
+    }
+    void leftStar() override { calls.push_back("leftStar"); GameScene::leftStar(); }
+    void continueGame() override { calls.push_back("continueGame"); }
+    void saveGame() override { calls.push_back("saveGame"); }
+    void scoreAction() override { calls.push_back("scoreAction"); points += starScore; }
+    void updateMoves() override { calls.push_back("updateMoves"); }
+    void levelTarget() override { calls.push_back("levelTarget"); }
+    void isEndGame() override { calls.push_back("isEndGame"); }
+
+    std::vector<std::string> calls;
+    int points = 0;
+
+protected:
+    HookScene() = default;
 };
 
 // Every tile knows its cell, the arrays agree with the tiles, and (once the

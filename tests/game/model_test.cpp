@@ -1,0 +1,146 @@
+// The game model: first-launch defaults, the stored keys and their order,
+// saving and loading through the key-value store, the board snapshot and
+// the sound switch.
+#include <gtest/gtest.h>
+
+#include "GameTest.h"
+#include "engine/platform/UserDefault.h"
+
+using namespace engine;
+using gametest::GameTest;
+
+namespace {
+
+class ModelTest : public GameTest {
+protected:
+    // Forgets the store's memory and the model, then loads from the file.
+    void reloadFromDisk() {
+        UserDefault::destroyInstance();
+        GameModel::resetForTests();
+        model().loadGame();
+    }
+};
+
+}  // namespace
+
+TEST_F(ModelTest, FirstLaunchStartsWith30CoinsStage1SoundOnAndNoSavedGame) {
+    launch();
+    GameModel& m = model();
+    EXPECT_EQ(m.coins, 30);
+    EXPECT_EQ(m.stage, 1);
+    EXPECT_TRUE(m.sound);
+    EXPECT_FALSE(m.music);
+    EXPECT_FALSE(m.isContinue);
+    EXPECT_FALSE(m.isReview);
+    EXPECT_EQ(m.playCount + m.score + m.level + m.currLevel + m.totalStars + m.stageScore + m.tempStage +
+                  m.tempStageScore + m.bestMoveScore + m.bestTimeScore,
+              0);
+    for (int v : m.iBoard) EXPECT_EQ(v, 0);
+    for (int v : m.iStar) EXPECT_EQ(v, 0);
+}
+
+TEST(ModelKeysTest, KeysAreReadAndWrittenInTheirFixedOrder) {
+    const std::vector<std::string> keys = GameModel::storedKeys();
+    ASSERT_EQ(keys.size(), 16u + 100u + 120u);
+    const std::vector<std::string> scalars = {
+        "music", "sound", "continue", "isReview", "coins", "playCount", "score", "currLevel",
+        "level", "totalStars", "stage", "stageScore", "tempStage", "tempStageScore", "bestMoveScore", "bestTimeScore"};
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 16), scalars);
+    EXPECT_EQ(keys[16], "iBoard0");
+    EXPECT_EQ(keys[16 + 9], "iBoard9");
+    EXPECT_EQ(keys[16 + 99], "iBoard99");
+    EXPECT_EQ(keys[116], "iStar0");
+    EXPECT_EQ(keys[116 + 119], "iStar119");
+}
+
+TEST_F(ModelTest, GoingToTheBackgroundStoresEveryFieldAndALaterLaunchGetsThemBack) {
+    launch();
+    GameModel& m = model();
+    m.music = true;
+    m.sound = false;
+    m.isContinue = true;
+    m.isReview = true;
+    m.coins = 41;
+    m.playCount = 4;
+    m.score = 5;
+    m.currLevel = 6;
+    m.level = 7;
+    m.totalStars = 8;
+    m.stage = 9;
+    m.stageScore = 10;
+    m.tempStage = 11;
+    m.tempStageScore = 12;
+    m.bestMoveScore = 13;
+    m.bestTimeScore = 14;
+    for (int i = 0; i < 100; ++i) m.iBoard[i] = i % 6;
+    for (int i = 0; i < 120; ++i) m.iStar[i] = i % 4;
+    m.lastTargetScore = 99;  // fields without a key live only in memory
+    h().background();
+    reloadFromDisk();
+    EXPECT_TRUE(m.music);
+    EXPECT_FALSE(m.sound);
+    EXPECT_TRUE(m.isContinue);
+    EXPECT_TRUE(m.isReview);
+    EXPECT_EQ(m.coins, 41);
+    EXPECT_EQ(m.playCount, 4);
+    EXPECT_EQ(m.score, 5);
+    EXPECT_EQ(m.currLevel, 6);
+    EXPECT_EQ(m.level, 7);
+    EXPECT_EQ(m.totalStars, 8);
+    EXPECT_EQ(m.stage, 9);
+    EXPECT_EQ(m.stageScore, 10);
+    EXPECT_EQ(m.tempStage, 11);
+    EXPECT_EQ(m.tempStageScore, 12);
+    EXPECT_EQ(m.bestMoveScore, 13);
+    EXPECT_EQ(m.bestTimeScore, 14);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(m.iBoard[i], i % 6) << i;
+    for (int i = 0; i < 120; ++i) ASSERT_EQ(m.iStar[i], i % 4) << i;
+    EXPECT_EQ(m.lastTargetScore, 0);
+    // The array keys are the plain decimal index.
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("iBoard99", -1), 99 % 6);
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("iStar119", -1), 119 % 4);
+}
+
+TEST_F(ModelTest, ChangesAreLostWhenTheAppNeverWentToTheBackground) {
+    launch();
+    model().coins = 3;
+    model().save_board(4, 1, 1);
+    reloadFromDisk();
+    EXPECT_EQ(model().coins, 30);
+    EXPECT_EQ(model().iBoard[11], 0);
+}
+
+TEST_F(ModelTest, MusicAndScoreComeBackUnchangedAtEverySave) {
+    launch();
+    auto* store = UserDefault::getInstance();
+    store->setBoolForKey("music", true);
+    store->setIntegerForKey("score", 77);
+    model().loadGame();
+    model().saveGame();
+    model().saveGame();
+    reloadFromDisk();
+    EXPECT_TRUE(model().music);
+    EXPECT_EQ(model().score, 77);
+}
+
+TEST(ModelBoardTest, SnapshotIndexIsRowTimesTenPlusColumn) {
+    GameModel::resetForTests();
+    GameModel* m = GameModel::shareModel();
+    m->save_board(3, 9, 0);
+    m->save_board(5, 0, 9);
+    EXPECT_EQ(m->get_board()[9], 3) << "bottom row, rightmost column";
+    EXPECT_EQ(m->get_board()[90], 5) << "top row, leftmost column";
+    EXPECT_EQ(m->get_board(), m->iBoard);
+    GameModel::resetForTests();
+}
+
+TEST_F(ModelTest, EffectsPlayOnlyWithSoundOn) {
+    launch();
+    h().takeSounds();
+    model().sound = false;
+    model().playEffect("s_button.mp3");
+    EXPECT_TRUE(h().takeSounds().empty());
+    model().sound = true;
+    model().playEffect("s_button.mp3");
+    EXPECT_EQ(h().takeSounds(), std::vector<std::string>{"s_button.mp3"});
+}
