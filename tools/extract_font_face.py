@@ -1,0 +1,118 @@
+#!/usr/bin/python3
+"""Bakes the game's font: copies one face out of a font collection (.ttc)
+into a single font file, and writes its licence beside it.
+
+    extract_font_face.py --source X.ttc --face NAME --out FONT --licence-source FILE --licence-out FILE
+                         [--package DEBIAN_PACKAGE]
+
+The face is chosen by its full name (e.g. "Noto Sans CJK SC Bold"), not by
+index, so a collection that changes its order still yields the same face.
+A missing source names the Debian package that provides it.
+"""
+
+import argparse
+import os
+import struct
+import sys
+
+
+def fail(message):
+    sys.stderr.write("extract_font_face: %s\n" % message)
+    sys.exit(1)
+
+
+def table_directory(data, offset):
+    sfnt, num = struct.unpack_from(">IH", data, offset)
+    tables = []
+    for i in range(num):
+        tag, checksum, toff, length = struct.unpack_from(">4sIII", data, offset + 12 + 16 * i)
+        tables.append((tag, checksum, toff, length))
+    return sfnt, tables
+
+
+def full_name(data, tables):
+    """Name id 4 (full name) of the face, from its Windows Unicode record."""
+    for tag, _, off, length in tables:
+        if tag != b"name":
+            continue
+        _, count, strings = struct.unpack_from(">HHH", data, off)
+        for i in range(count):
+            pid, eid, lid, nid, slen, soff = struct.unpack_from(">6H", data, off + 6 + 12 * i)
+            if nid == 4 and pid == 3 and lid == 0x409:
+                raw = data[off + strings + soff: off + strings + soff + slen]
+                return raw.decode("utf-16-be", "replace")
+    return ""
+
+
+def checksum(block):
+    block = block + b"\0" * (-len(block) % 4)
+    return sum(struct.unpack(">%dI" % (len(block) // 4), block)) & 0xFFFFFFFF
+
+
+def single_font(data, sfnt, tables):
+    """A standalone font file with the face's tables, each 4-byte aligned."""
+    tables = sorted(tables, key=lambda t: t[0])
+    num = len(tables)
+    entry_selector = max(num.bit_length() - 1, 0)
+    search_range = (1 << entry_selector) * 16
+    header = struct.pack(">IHHHH", sfnt, num, search_range, entry_selector, num * 16 - search_range)
+    offset = 12 + 16 * num
+    records, bodies, head_at = [], [], None
+    for tag, _, toff, length in tables:
+        body = bytearray(data[toff:toff + length])
+        if tag == b"head":
+            struct.pack_into(">I", body, 8, 0)  # checkSumAdjustment is recomputed below
+            head_at = offset
+        records.append(struct.pack(">4sIII", tag, checksum(bytes(body)), offset, length))
+        bodies.append(bytes(body) + b"\0" * (-length % 4))
+        offset += len(bodies[-1])
+    out = bytearray(header + b"".join(records) + b"".join(bodies))
+    if head_at is not None:
+        struct.pack_into(">I", out, head_at + 8, (0xB1B0AFBA - checksum(bytes(out))) & 0xFFFFFFFF)
+    return bytes(out)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--source", required=True)
+    ap.add_argument("--face", required=True)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--licence-source", required=True)
+    ap.add_argument("--licence-out", required=True)
+    ap.add_argument("--package", default="")
+    args = ap.parse_args()
+    hint = " (install the Debian package %s; scripts/setup does)" % args.package if args.package else ""
+    for path in (args.source, args.licence_source):
+        if not os.path.isfile(path):
+            fail("%s not found%s" % (path, hint))
+    with open(args.source, "rb") as f:
+        data = f.read()
+
+    if data[:4] == b"ttcf":
+        count = struct.unpack_from(">I", data, 8)[0]
+        offsets = struct.unpack_from(">%dI" % count, data, 12)
+    else:
+        offsets = (0,)
+    names = []
+    for off in offsets:
+        sfnt, tables = table_directory(data, off)
+        name = full_name(data, tables)
+        names.append(name)
+        if name == args.face:
+            break
+    else:
+        fail("%s has no face named %r; it has: %s" % (args.source, args.face, ", ".join(names)))
+
+    os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
+    with open(args.out, "wb") as f:
+        f.write(single_font(data, sfnt, tables))
+    with open(args.licence_source, encoding="utf-8") as f:
+        licence = f.read()
+    with open(args.licence_out, "w", encoding="utf-8") as f:
+        f.write("The game's font file %s is the face \"%s\" taken unchanged from %s\n"
+                "(Debian package %s). Its copyright and licence (SIL Open Font License 1.1):\n\n%s"
+                % (os.path.basename(args.out), args.face, os.path.basename(args.source), args.package or "-", licence))
+
+
+if __name__ == "__main__":
+    main()
