@@ -22,7 +22,8 @@ class Texture2D;
 
 class Label : public Node {
 public:
-    // Null when the font cannot be opened (one message names it).
+    // A missing font falls back to a system font (one message names it);
+    // null only when no font at all can be opened.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                                 TextHAlignment align = TextHAlignment::LEFT);
     static Label* createWithTTF(const TTFConfig& config, const std::string& text,
@@ -57,6 +58,7 @@ protected:
     TextHAlignment align_ = TextHAlignment::LEFT;
     Color4B textColor_{255, 255, 255, 255};
     Ptr<Texture2D> texture_;  // rasterised lazily at draw time
+    float rasterScale_ = 0;   // pixel scale of texture_
     bool dirty_ = true;
 };
 

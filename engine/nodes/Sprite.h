@@ -56,8 +56,11 @@ private:
 class Sprite : public Node {
 public:
     static Sprite* create();                                       // empty
-    static Sprite* create(const std::string& imageFile);           // null if missing
-    static Sprite* createWithSpriteFrameName(const std::string& frameName);  // null if missing
+    // A missing image or frame gives an empty sprite (nothing drawn, size
+    // 0 x 0) and one message naming it: never null, so a missing asset
+    // cannot crash the caller.
+    static Sprite* create(const std::string& imageFile);
+    static Sprite* createWithSpriteFrameName(const std::string& frameName);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
 
     virtual bool init();

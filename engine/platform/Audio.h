@@ -1,8 +1,10 @@
-// Sound effects through SDL2_mixer, or silence that records what was played
-// (headless runs, or no audio device: then one message says so).
+// Sound effects and music through SDL2_mixer, or silence that records what
+// was played (headless runs, or no audio device: then one message says so).
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -12,6 +14,9 @@ public:
     static AudioEngine* getInstance();
     // Plays the file once (no loop), at `volume` 0..1, and forgets it.
     void playEffect(const std::string& file, float volume = 1.0f);
+    // Background music (loops until stopped); one piece at a time.
+    void playMusic(const std::string& file, bool loop = true);
+    void stopMusic();
     void pauseAll();
     void resumeAll();
     void end();  // shuts audio down
@@ -21,12 +26,17 @@ public:
     std::vector<std::string> takePlayed();
     // Silent mode: nothing reaches a device (headless).
     void setSilent(bool silent) { silent_ = silent; }
+    bool isSilent() const { return silent_; }
 
 private:
     AudioEngine() = default;
     bool ensureOpen();
+    void* loadEffect(const std::string& file);
     bool silent_ = false, opened_ = false, failed_ = false, paused_ = false;
     std::vector<std::string> played_;
+    std::unordered_map<std::string, void*> effects_;  // Mix_Chunk*, null when unreadable
+    void* music_ = nullptr;                           // Mix_Music*
+    std::unordered_set<std::string> checked_;         // names looked up while silent
 };
 
 }  // namespace engine

@@ -10,19 +10,23 @@ public:
     static FileUtils* getInstance();
     void setAssetsDirectory(const std::string& dir);
     const std::string& getAssetsDirectory() const { return assetsDir_; }
-    // Full path of an asset by its name ("buttons.plist", "fonts/x.ttf");
-    // "" when it does not exist.
+    // Full path of an asset by its name ("buttons.plist", "fonts/x.ttf"), or
+    // an absolute path as it is; "" when it does not exist.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
     // Whole file; false with `error` naming the file when unreadable.
     bool readFile(const std::string& name, std::string& contents, std::string& error) const;
 
-    // Folder for the saved state; created with user-only permissions.
+    // Folder for the saved state; created (user-only permissions) on first
+    // use. Defaults to defaultDataDirectory("lumora").
     void setWritablePath(const std::string& dir);
     const std::string& getWritablePath() const { return writableDir_; }
+    // Makes sure the writable folder exists; false with `error` when it cannot be made.
+    bool ensureWritablePath(std::string& error) const;
 
 private:
-    std::string assetsDir_ = "assets";
+    FileUtils();
+    std::string assetsDir_;
     std::string writableDir_;
 };
 
@@ -30,6 +34,11 @@ private:
 std::string defaultDataDirectory(const std::string& app);
 // The folder of the running executable.
 std::string executableDirectory();
+// The asset folder of an installed or built game: "assets" beside the
+// executable, else "../share/lumora/assets" from it, else "assets".
+std::string defaultAssetsDirectory();
+// Makes `dir` and its missing parents with user-only permissions (0700).
+bool makeDirectories(const std::string& dir, std::string& error);
 
 // Writes a file safely: a new file beside it, flushed to disk, then renamed
 // over the old one. False with `error` set on failure (the old file stays).

@@ -45,8 +45,9 @@ public:
     // Native methods the host may call: className.method -> handler.
     using Native = std::function<void(const std::vector<HostArg>& args)>;
     void registerNative(const std::string& className, const std::string& method, Native fn);
-    // From any thread: the handler runs on the main thread at the next frame
-    // (at once when already on the main thread and `immediate` is set).
+    // From any thread: the handler runs on the main thread at the start of
+    // the next frame (Director::performInMainThread). An unknown native is
+    // logged once and dropped.
     void callNative(const std::string& className, const std::string& method,
                     std::vector<HostArg> args = {});
 
@@ -57,6 +58,13 @@ private:
     std::shared_ptr<Host> host_;
     std::vector<std::pair<std::string, Native>> natives_;
     std::vector<HostCall> recorded_;
+};
+
+// A host that answers nothing and keeps every call (tests, automation).
+class RecordingHost : public Host {
+public:
+    void callStaticVoidMethod(const HostCall& call) override;
+    std::vector<HostCall> calls;
 };
 
 // Marks the calling thread as the engine's main thread (done at start-up).

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -11,5 +12,12 @@ void logDebug(const std::string& tag, const std::string& message);  // only with
 // True the first time a key is seen (for "report once" messages).
 bool firstTime(const std::string& key);
 void resetLogOnce();
+
+// A missing or unreadable asset: `message` (which names the file) is logged
+// the first time `name` is reported, and the name is remembered so that the
+// program can end with a failure status instead of running half-drawn.
+void reportMissingAsset(const std::string& name, const std::string& message);
+// Every asset reported missing since start (or the last resetLogOnce).
+std::vector<std::string> missingAssets();
 
 }  // namespace engine

@@ -23,6 +23,9 @@ public:
     void* nativeHandle(Renderer& renderer);
     ~Texture2D() override;
 
+    // Renderer use: a renderer going away drops the handles it made.
+    static void forgetRenderer(Renderer& renderer);
+
 private:
     Texture2D() = default;
     int width_ = 0, height_ = 0;

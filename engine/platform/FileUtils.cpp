@@ -1,0 +1,154 @@
+#include "engine/platform/FileUtils.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+FileUtils::FileUtils() : assetsDir_(defaultAssetsDirectory()), writableDir_(defaultDataDirectory("lumora")) {}
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+void FileUtils::setAssetsDirectory(const std::string& dir) { assetsDir_ = dir; }
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return "";
+    std::error_code ec;
+    fs::path p(name);
+    if (p.is_absolute()) return fs::is_regular_file(p, ec) ? name : "";
+    fs::path full = fs::path(assetsDir_) / p;
+    return fs::is_regular_file(full, ec) ? full.string() : "";
+}
+
+bool FileUtils::readFile(const std::string& name, std::string& contents, std::string& error) const {
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        error = "\"" + name + "\" not found in " + assetsDir_;
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (!in.good() && !in.eof()) {
+        error = "cannot read \"" + path + "\"";
+        return false;
+    }
+    contents = ss.str();
+    return true;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) { writableDir_ = dir; }
+
+bool FileUtils::ensureWritablePath(std::string& error) const { return makeDirectories(writableDir_, error); }
+
+bool makeDirectories(const std::string& dir, std::string& error) {
+    if (dir.empty()) {
+        error = "no data folder set";
+        return false;
+    }
+    std::string partial;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = dir.find('/', pos + 1);
+        partial = dir.substr(0, pos);
+        if (partial.empty()) continue;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+            error = "cannot make the folder \"" + partial + "\": " + std::strerror(errno);
+            return false;
+        }
+    }
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        error = "\"" + dir + "\" is not a folder";
+        return false;
+    }
+    return true;
+}
+
+std::string defaultDataDirectory(const std::string& app) {
+    // Relative values of XDG_DATA_HOME are to be ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + app;
+    const char* home = std::getenv("HOME");
+    std::string h = home && home[0] ? home : "";
+    if (h.empty()) {
+        if (passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) h = pw->pw_dir;
+    }
+    if (h.empty()) h = ".";
+    return h + "/.local/share/" + app;
+}
+
+std::string executableDirectory() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return ".";
+    return exe.parent_path().string();
+}
+
+std::string defaultAssetsDirectory() {
+    std::error_code ec;
+    fs::path exeDir = executableDirectory();
+    for (fs::path candidate : {exeDir / "assets", exeDir / ".." / "share" / "lumora" / "assets"}) {
+        if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
+    }
+    return "assets";
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& contents, std::string& error) {
+    std::string temp = path + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        error = "cannot write \"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
+    auto fail = [&](const char* what) {
+        error = "cannot write \"" + path + "\" (" + what + "): " + std::strerror(errno);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    };
+    size_t done = 0;
+    while (done < contents.size()) {
+        ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail("write");
+        }
+        done += size_t(n);
+    }
+    if (::fsync(fd) != 0) return fail("flush");
+    if (::close(fd) != 0) {
+        error = "cannot write \"" + path + "\" (close): " + std::strerror(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        error = "cannot write \"" + path + "\" (rename): " + std::strerror(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    std::string dir = fs::path(path).parent_path().string();
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/platform/GLView.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/SdlRenderer.h"
+#include "engine/platform/WindowView.h"
+
+namespace engine {
+
+GLView* GLView::create(const std::string& title) {
+    const RunOptions& o = getRunOptions();
+    if (o.headless) {
+        Size frame = o.frameSize.width > 0 && o.frameSize.height > 0 ? o.frameSize : Size(1080, 1920);
+        auto* v = new HeadlessView(frame, title);
+        v->autorelease();
+        return v;
+    }
+    WindowView* w = WindowView::open(title, o.frameSize);
+    if (w) w->autorelease();
+    return w;
+}
+
+WindowView* WindowView::open(const std::string& title, const Size& frame) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the frame loop handles SIGINT and SIGTERM itself
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logMessage(std::string("no display to open a window on (") + SDL_GetError() +
+                   "); run the game headless instead with --headless");
+        return nullptr;
+    }
+    int w = int(frame.width), h = int(frame.height);
+    if (w <= 0 || h <= 0) {
+        // A phone shape (9:16) that fits the screen's usable area.
+        SDL_Rect usable{0, 0, 1280, 800};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        h = std::max(320, int(usable.h * 0.9));
+        w = h * 9 / 16;
+        if (w > usable.w) {
+            w = int(usable.w * 0.9);
+            h = w * 16 / 9;
+        }
+    }
+    SDL_Window* win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!win) {
+        logMessage(std::string("cannot open the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+    if (!r) {
+        logMessage(std::string("cannot draw in the window: ") + SDL_GetError());
+        SDL_DestroyWindow(win);
+        return nullptr;
+    }
+    auto* view = new WindowView();
+    view->window_ = win;
+    view->title_ = title;
+    view->renderer_ = makeSdlRenderer(r, nullptr, true);
+    return view;
+}
+
+WindowView::~WindowView() {
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+Size WindowView::getFrameSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    return {float(w), float(h)};
+}
+
+bool WindowView::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void WindowView::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+
+float WindowView::pixelsPerPoint() const {
+    int pw = 0, ph = 0, w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+    SDL_GetWindowSize(window_, &w, &h);
+    return w > 0 ? float(pw) / float(w) : 1.0f;
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// Platform-internal: the views GLView::create makes. The window view owns
+// the SDL window and its renderer; the headless view is only a frame size.
+#pragma once
+
+#include <memory>
+
+#include "engine/platform/GLView.h"
+#include "engine/platform/Renderer.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class HeadlessView : public GLView {
+public:
+    HeadlessView(const Size& frame, const std::string& title) : frame_(frame), title_(title) {}
+    Size getFrameSize() const override { return frame_; }
+    const std::string& getTitle() const override { return title_; }
+    bool isHeadless() const override { return true; }
+
+private:
+    Size frame_;
+    std::string title_;
+};
+
+class WindowView : public GLView {
+public:
+    // Null with a message when there is no display or no renderer.
+    static WindowView* open(const std::string& title, const Size& frame);
+    ~WindowView() override;
+    Size getFrameSize() const override;  // drawable pixels, follows resizes
+    const std::string& getTitle() const override { return title_; }
+    bool isHeadless() const override { return false; }
+    bool isFullscreen() const override;
+    void setFullscreen(bool on) override;
+
+    SDL_Window* window() const { return window_; }
+    Renderer& renderer() { return *renderer_; }
+    // Drawable pixels per window point (hi-DPI screens have more than one).
+    float pixelsPerPoint() const;
+
+private:
+    WindowView() = default;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    std::string title_;
+};
+
+}  // namespace engine
