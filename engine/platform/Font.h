@@ -1,5 +1,7 @@
 // TTF fonts through SDL2_ttf, one face per (file, pixel size), with cached
-// glyphs so building many labels stays cheap.
+// glyphs so building many labels stays cheap. A font file that is missing or
+// unreadable falls back to a system CJK font (one message names the file);
+// glyphs the game's font lacks come from that system font too.
 #pragma once
 
 #include <string>
@@ -18,11 +20,11 @@ public:
     static void closeAll();
     // Size of the text block in units of `size`: the widest line by the
     // line height times the lines, plus lineSpacing between lines.
-    Size measure(const std::string& utf8, float lineSpacing) const;
+    virtual Size measure(const std::string& utf8, float lineSpacing) const = 0;
     // The block drawn white on transparent at `pixelScale` times the size,
     // lines aligned within the widest.
-    bool render(const std::string& utf8, float lineSpacing, TextHAlignment align, float pixelScale,
-                Image& out) const;
+    virtual bool render(const std::string& utf8, float lineSpacing, TextHAlignment align, float pixelScale,
+                        Image& out) const = 0;
     virtual ~Font() = default;
 protected:
     Font() = default;

@@ -84,12 +84,15 @@ Harness::Harness(HarnessOptions options, AppFactory makeApp)
     run.frameSize = options_.frame;
     setRunOptions(run);
 
+    // The offscreen renderer draws only for screenshots: software drawing of
+    // every virtual frame would make long sessions slow. Without screenshots
+    // every frame is drawn to the null renderer, so drawing code still runs.
     int w = int(options_.frame.width), h = int(options_.frame.height);
     renderer_ = options_.screenshots ? makeOffscreenRenderer(w, h) : makeNullRenderer();
     renderer_->setViewport(float(w) / 1000.0f, w, h);
     Director* d = Director::getInstance();
     d->setOpenGLView(GLView::create(run.windowTitle));
-    d->setRenderer(renderer_.get());
+    d->setRenderer(options_.screenshots ? nullptr : renderer_.get());
 }
 
 Harness::~Harness() {
@@ -233,7 +236,11 @@ void Harness::foreground() {
 }
 
 bool Harness::screenshot(const std::string& pngPath) {
-    Director::getInstance()->drawScene();
+    Director* d = Director::getInstance();
+    Renderer* attached = d->getRenderer();
+    d->setRenderer(renderer_.get());
+    d->drawScene();
+    d->setRenderer(attached);
     Image img;
     if (!renderer_->readPixels(img)) {
         logMessage("no screenshot \"" + pngPath + "\": this harness draws nothing (screenshots are off)");

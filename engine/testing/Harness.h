@@ -27,7 +27,10 @@ struct HarnessOptions {
     uint64_t seed = 7;        // 0: the system's random source
     std::string assetsDir;    // "": the built asset folder
     std::string dataDir;      // "": a fresh temporary folder, removed afterwards
-    bool screenshots = true;  // attach the offscreen renderer (else the null renderer)
+    // Screenshots on: the offscreen renderer draws the scene when a
+    // screenshot is taken (frames in between are not drawn). Off: every
+    // frame is drawn to the null renderer, and screenshot() fails.
+    bool screenshots = true;
     bool recordHost = true;   // install the recording host (else keep the one set)
 };
 

@@ -1,0 +1,176 @@
+// The key-value store, the data folder and safe file writes.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "platform_fixtures.h"
+
+using namespace engine;
+using platform_test::TempDir;
+
+namespace {
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = FileUtils::getInstance()->getWritablePath();
+        FileUtils::getInstance()->setWritablePath(dir_.file("data"));
+        UserDefault::destroyInstance();
+    }
+    void TearDown() override {
+        UserDefault::destroyInstance();
+        FileUtils::getInstance()->setWritablePath(saved_);
+    }
+    // As after a restart: everything is read again from the file.
+    UserDefault* reopen() {
+        UserDefault::destroyInstance();
+        return UserDefault::getInstance();
+    }
+    TempDir dir_;
+    std::string saved_;
+};
+
+TEST_F(StoreTest, ValuesSurviveARestartOnlyWhenFlushed) {
+    auto fill = [](UserDefault* u) {
+        u->setBoolForKey("music", true);
+        u->setBoolForKey("sound", false);
+        u->setIntegerForKey("coins", 125);
+        u->setIntegerForKey("iBoard99", -3);
+        u->setIntegerForKey("score", 2147483647);
+    };
+    fill(UserDefault::getInstance());
+    EXPECT_EQ(reopen()->getIntegerForKey("coins", 7), 7) << "nothing is written before flush";
+
+    UserDefault* u = UserDefault::getInstance();
+    fill(u);
+    ASSERT_TRUE(u->flush());
+    u = reopen();
+    EXPECT_TRUE(u->getBoolForKey("music", false));
+    EXPECT_FALSE(u->getBoolForKey("sound", true));
+    EXPECT_EQ(u->getIntegerForKey("coins"), 125);
+    EXPECT_EQ(u->getIntegerForKey("iBoard99"), -3);
+    EXPECT_EQ(u->getIntegerForKey("score"), 2147483647);
+    EXPECT_EQ(u->getIntegerForKey("absent", 42), 42);
+    EXPECT_TRUE(u->loadProblem().empty());
+}
+
+TEST_F(StoreTest, DataFolderIsCreatedForTheUserOnly) {
+    FileUtils::getInstance()->setWritablePath(dir_.file("a/b/lumora"));
+    UserDefault* u = reopen();
+    u->setIntegerForKey("coins", 1);
+    ASSERT_TRUE(u->flush());
+    struct stat st {};
+    ASSERT_EQ(::stat(dir_.file("a/b/lumora").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(StoreTest, DamagedFileIsKeptAsideAndDefaultsApply) {
+    const char* damaged[] = {
+        "<userDefaultRoot><entry key=\"coins\">5</entry>",  // cut short
+        "\x01\x02garbage",                                   // not XML
+        "<otherRoot/>",                                      // not ours
+        "<userDefaultRoot><entry>5</entry></userDefaultRoot>",  // entry without a key
+    };
+    for (const char* contents : damaged) {
+        SCOPED_TRACE(contents);
+        std::string error;
+        ASSERT_TRUE(makeDirectories(dir_.file("data"), error));
+        dir_.write("data/UserDefault.xml", contents);
+        UserDefault* u = reopen();
+        EXPECT_EQ(u->getIntegerForKey("coins", 9), 9);
+        EXPECT_NE(u->loadProblem().find("UserDefault.xml"), std::string::npos);
+        EXPECT_EQ(dir_.read("data/UserDefault.xml.damaged"), contents) << "the damaged file is kept as it was";
+        EXPECT_FALSE(std::filesystem::exists(dir_.file("data/UserDefault.xml")));
+        // The game goes on and its next save is a good file.
+        u->setIntegerForKey("coins", 3);
+        ASSERT_TRUE(u->flush());
+        EXPECT_EQ(reopen()->getIntegerForKey("coins"), 3);
+        EXPECT_TRUE(UserDefault::getInstance()->loadProblem().empty());
+    }
+}
+
+TEST_F(StoreTest, ValuesOfTheWrongTypeGiveTheDefault) {
+    std::string error;
+    ASSERT_TRUE(makeDirectories(dir_.file("data"), error));
+    dir_.write("data/UserDefault.xml",
+               "<userDefaultRoot><entry key=\"a\">12x</entry><entry key=\"b\">99999999999</entry>"
+               "<entry key=\"c\">yes</entry><entry key=\"d\"></entry></userDefaultRoot>");
+    UserDefault* u = reopen();
+    EXPECT_EQ(u->getIntegerForKey("a", -1), -1);
+    EXPECT_EQ(u->getIntegerForKey("b", -1), -1);
+    EXPECT_TRUE(u->getBoolForKey("c", true));
+    EXPECT_EQ(u->getIntegerForKey("d", 4), 4);
+    EXPECT_TRUE(u->loadProblem().empty());
+}
+
+TEST(AtomicWrite, AFailedWriteLeavesTheOldFileIntact) {
+    TempDir dir;
+    std::string path = dir.file("state.xml"), error;
+    ASSERT_TRUE(writeFileAtomically(path, "old contents", error)) << error;
+
+    // A file size limit makes the write of the new contents fail half-way.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool ok = writeFileAtomically(path, std::string(4096, 'n'), error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find("state.xml"), std::string::npos);
+    EXPECT_EQ(dir.read("state.xml"), "old contents");
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++files;
+    EXPECT_EQ(files, 1) << "no temporary file is left behind";
+
+    EXPECT_FALSE(writeFileAtomically(dir.file("missing/x.xml"), "x", error));
+    EXPECT_NE(error.find("missing/x.xml"), std::string::npos);
+}
+
+TEST(DataDirectory, FollowsXdgDataHomeElseHome) {
+    struct Case { const char* xdg; const char* home; const char* expected; };
+    const Case cases[] = {
+        {"/x/data", "/home/p", "/x/data/lumora"},
+        {"", "/home/p", "/home/p/.local/share/lumora"},
+        {"relative/dir", "/home/p", "/home/p/.local/share/lumora"},  // relative values are ignored
+        {nullptr, "/home/p", "/home/p/.local/share/lumora"},
+    };
+    std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    bool hadXdg = std::getenv("XDG_DATA_HOME") != nullptr;
+    std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    for (const Case& c : cases) {
+        if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1);
+        else unsetenv("XDG_DATA_HOME");
+        setenv("HOME", c.home, 1);
+        EXPECT_EQ(defaultDataDirectory("lumora"), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+    if (hadXdg) setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    setenv("HOME", oldHome.c_str(), 1);
+}
+
+TEST(AssetFiles, FoundByNameInTheAssetFolder) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("fonts"));
+    dir.write("fonts/a.ttf", "x");
+    FileUtils* f = FileUtils::getInstance();
+    std::string saved = f->getAssetsDirectory();
+    f->setAssetsDirectory(dir.path());
+    EXPECT_EQ(f->fullPathForFilename("fonts/a.ttf"), dir.file("fonts/a.ttf"));
+    EXPECT_EQ(f->fullPathForFilename("fonts"), "") << "a folder is not an asset";
+    EXPECT_EQ(f->fullPathForFilename("nothing.png"), "");
+    std::string contents, error;
+    EXPECT_FALSE(f->readFile("nothing.png", contents, error));
+    EXPECT_NE(error.find("nothing.png"), std::string::npos);
+    f->setAssetsDirectory(saved);
+}
+
+}  // namespace
