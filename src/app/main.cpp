@@ -1,0 +1,68 @@
+// The desktop program: the game in a window, or headless running an
+// automation script on the virtual clock.
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "automation/ScriptRunner.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HostCalls.h"
+#include "engine/testing/Harness.h"
+#include "host/CommandLine.h"
+#include "host/DesktopHost.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto cl = host::parseCommandLine(args, error);
+    if (!cl) {
+        std::fprintf(stderr, "lumora: %s\n%s", error.c_str(), host::usageText().c_str());
+        return 2;
+    }
+    if (cl->help) {
+        std::fputs(host::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (cl->version) {
+        std::printf("lumora %s\n", LUMORA_VERSION);
+        return 0;
+    }
+
+    const std::string assets =
+        host::chooseAssetsDirectory(cl->assetsDir, engine::executableDirectory(),
+                                    engine::builtAssetsDirectory());
+    if (cl->lang == "en") engine::setLanguageOverride(engine::LanguageType::ENGLISH);
+    if (cl->lang == "zh") engine::setLanguageOverride(engine::LanguageType::CHINESE);
+
+    if (cl->headless) {
+        automation::SessionOptions so;
+        so.frame = cl->width > 0 ? engine::Size(float(cl->width), float(cl->height))
+                                 : engine::Size(1080, 1920);
+        so.language = engine::getCurrentLanguage();
+        so.seeded = cl->hasSeed;
+        so.seed = cl->seed;
+        so.assetsDir = assets;
+        so.dataDir = cl->dataDir;
+        return automation::runScript(so, cl->script);
+    }
+
+    engine::RunOptions ro;
+    ro.headless = false;
+    ro.frameSize = engine::Size(float(cl->width), float(cl->height));
+    ro.assetsDir = assets;
+    ro.dataDir = cl->dataDir;
+    engine::setRunOptions(ro);
+    if (cl->hasSeed) engine::setRandomSeed(cl->seed);
+
+    host::DesktopHost::Options ho;
+    ho.adsOff = cl->adsOff;
+    engine::HostCalls::getInstance()->setHost(std::make_shared<host::DesktopHost>(ho));
+
+    AppDelegate app;
+    return engine::runWindowed(app);
+}

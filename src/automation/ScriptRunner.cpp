@@ -1,0 +1,144 @@
+#include "automation/ScriptRunner.h"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "automation/BoardEdit.h"
+#include "automation/StateDump.h"
+#include "board/GameScene.h"
+#include "engine/core/Director.h"
+#include "engine/platform/HostCalls.h"
+#include "engine/testing/Harness.h"
+
+namespace automation {
+
+ScriptRunner::ScriptRunner(engine::Harness& h, std::ostream& out, std::ostream& err)
+    : h_(h), out_(out), err_(err) {}
+
+ScriptRunner::Status ScriptRunner::fail(int line, const std::string& reason) {
+    err_ << "lumora: script line " << line << ": " << reason << std::endl;
+    status_ = Status::Failed;
+    return status_;
+}
+
+ScriptRunner::Status ScriptRunner::feed(const std::string& line) {
+    if (status_ != Status::Running) return status_;
+    Command c;
+    std::string error;
+    switch (reader_.feed(line, c, error)) {
+    case ScriptReader::Result::Nothing:
+        return status_;
+    case ScriptReader::Result::Error:
+        return fail(reader_.lineNumber(), error);
+    case ScriptReader::Result::Ready:
+        break;
+    }
+    if (!execute(c, error)) return fail(c.line, error);
+    if (c.op == Op::Quit) status_ = Status::Quit;
+    return status_;
+}
+
+ScriptRunner::Status ScriptRunner::finish() {
+    if (status_ != Status::Running) return status_;
+    std::string error;
+    if (!reader_.finish(error)) return fail(reader_.lineNumber(), error);
+    h_.background();
+    status_ = Status::Quit;
+    return status_;
+}
+
+int ScriptRunner::run(std::istream& in) {
+    std::string line;
+    while (status_ == Status::Running && std::getline(in, line)) feed(line);
+    finish();
+    return status_ == Status::Failed ? 2 : 0;
+}
+
+bool ScriptRunner::execute(const Command& c, std::string& error) {
+    using engine::Vec2;
+    switch (c.op) {
+    case Op::Wait:
+        h_.advance(float(c.seconds));
+        return true;
+    case Op::Tap: h_.tap(Vec2(c.x, c.y)); return true;
+    case Op::Press: h_.press(Vec2(c.x, c.y)); return true;
+    case Op::Move: h_.move(Vec2(c.x, c.y)); return true;
+    case Op::Release: h_.release(Vec2(c.x, c.y)); return true;
+    case Op::TapCell: {
+        auto* play = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+        if (!play) {
+            error = "tapcell needs a running play scene";
+            return false;
+        }
+        h_.tap(cellCenter(h_, *play, c.row, c.col));
+        return true;
+    }
+    case Op::TapItem:
+        if (!h_.tapItem(c.text)) {
+            error = "no visible, enabled menu item shows the frame '" + c.text + "'";
+            return false;
+        }
+        return true;
+    case Op::TapLabel:
+        if (!h_.tapLabel(c.text)) {
+            error = "no visible label reads '" + c.text + "'";
+            return false;
+        }
+        return true;
+    case Op::SetBoard: {
+        auto* play = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+        if (!play) {
+            error = "setboard needs a running play scene";
+            return false;
+        }
+        return replaceBoard(*play, c.board, error);
+    }
+    case Op::Background: h_.background(); return true;
+    case Op::Foreground: h_.foreground(); return true;
+    case Op::HostCoins:
+        engine::HostCalls::getInstance()->callNative("AdManage", "setCoins");
+        return true;
+    case Op::Dump:
+        out_ << dumpState(h_) << '\n' << std::flush;
+        return true;
+    case Op::Shot:
+        if (!h_.screenshot(c.text)) {
+            error = "cannot write the screenshot '" + c.text + "'";
+            return false;
+        }
+        return true;
+    case Op::Quit:
+        h_.background();
+        return true;
+    }
+    return true;
+}
+
+int runScript(const SessionOptions& o, const std::string& script) {
+    std::ifstream file;
+    if (script != "-") {
+        file.open(script);
+        if (!file) {
+            std::cerr << "lumora: cannot read the script '" << script << "'" << std::endl;
+            return 2;
+        }
+    }
+    engine::HarnessOptions ho;
+    ho.frame = o.frame;
+    ho.language = o.language;
+    ho.seed = o.seeded ? o.seed : 0;
+    ho.assetsDir = o.assetsDir;
+    ho.dataDir = o.dataDir;
+    ho.screenshots = true;
+    engine::Harness h(ho, [] { return std::make_unique<AppDelegate>(); });
+    if (!h.start()) {
+        std::cerr << "lumora: the game could not start" << std::endl;
+        return 2;
+    }
+    ScriptRunner runner(h, std::cout, std::cerr);
+    return runner.run(script == "-" ? std::cin : file);
+}
+
+}  // namespace automation

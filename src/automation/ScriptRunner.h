@@ -1,0 +1,57 @@
+// Runs automation scripts on the headless harness: the real game on the
+// virtual clock, driven one command a line.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "automation/ScriptReader.h"
+#include "engine/core/Geometry.h"
+#include "engine/platform/Device.h"
+
+namespace engine { class Harness; }
+
+namespace automation {
+
+class ScriptRunner {
+public:
+    // Answers (dump) go to `out`, flushed at once; problems to `err`.
+    ScriptRunner(engine::Harness& h, std::ostream& out, std::ostream& err);
+
+    enum class Status { Running, Quit, Failed };
+    // One line of the script. After Quit or Failed, further lines are ignored.
+    Status feed(const std::string& line);
+    // The end of the script: an unfinished command fails; otherwise the
+    // game goes to the background as with `quit`.
+    Status finish();
+    // Reads lines until the end, quit or the first failure; the exit status
+    // (0, or 2 after a failure).
+    int run(std::istream& in);
+
+    // Carries out one command; false with `error` set when it cannot be done.
+    bool execute(const Command& c, std::string& error);
+
+private:
+    Status fail(int line, const std::string& reason);
+    engine::Harness& h_;
+    std::ostream& out_;
+    std::ostream& err_;
+    ScriptReader reader_;
+    Status status_ = Status::Running;
+};
+
+struct SessionOptions {
+    engine::Size frame{1080, 1920};
+    engine::LanguageType language = engine::LanguageType::ENGLISH;
+    bool seeded = false;
+    uint64_t seed = 0;
+    std::string assetsDir;
+    std::string dataDir;  // "": a fresh temporary folder
+};
+
+// The headless program: launches the game and runs the script from the
+// file, or from standard input for "-". Returns the exit status.
+int runScript(const SessionOptions& options, const std::string& script);
+
+}  // namespace automation

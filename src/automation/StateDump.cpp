@@ -1,0 +1,166 @@
+#include "automation/StateDump.h"
+
+#include <string_view>
+
+#include "automation/Json.h"
+#include "board/GameScene.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Menu.h"
+#include "engine/testing/Harness.h"
+#include "model/GameModel.h"
+
+namespace automation {
+
+namespace {
+
+bool visibleWithAncestors(const engine::Node* n) {
+    for (; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
+bool endsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+void writeArgs(JsonWriter& w, const std::vector<engine::HostArg>& args) {
+    w.beginArray();
+    for (const auto& a : args) {
+        if (std::holds_alternative<int>(a)) w.value(std::get<int>(a));
+        else w.value(std::get<std::string>(a));
+    }
+    w.endArray();
+}
+
+}  // namespace
+
+void writeModel(JsonWriter& w) {
+    GameModel* m = GameModel::shareModel();
+    w.beginObject();
+#define F(name) w.key(#name).value(m->name)
+    F(music); F(sound); F(isContinue); F(isRetry); F(isNewStart); F(isReview);
+    F(language); F(gameMode); F(coins); F(playCount); F(stage); F(stageScore);
+    F(tempStage); F(tempStageScore); F(lastTargetScore); F(bestMoveScore);
+    F(lastMoveScore); F(bestTimeScore); F(lastTimeScore); F(score); F(level);
+    F(currLevel); F(levelLimitType); F(levelStars); F(levelUsed); F(totalStars);
+#undef F
+    w.key("iStar").beginArray();
+    for (int v : m->iStar) w.value(v);
+    w.endArray();
+    w.key("iBoard").beginArray();
+    for (int v : m->iBoard) w.value(v);
+    w.endArray();
+    w.key("isPad").value(m->isPad);
+    w.key("padOffset").value(m->padOffset);
+    w.key("popType").value(m->popType);
+    w.endObject();
+}
+
+void writeSceneState(engine::Scene* scene, JsonWriter& w) {
+    w.beginObject();
+    if (auto* g = dynamic_cast<GameScene*>(scene)) {
+#define F(name) w.key(#name).value(g->name)
+        F(starSize); F(isBomb); F(isPaint); F(isDrop); F(dispelIndex); F(starScore);
+        F(dispelCount); F(dispelType); F(coinCount);
+#undef F
+        w.key("stars").value(int(g->starVector.size()));
+    }
+    writeModeState(scene, w);
+    w.endObject();
+}
+
+std::string dumpState(engine::Harness& h) {
+    JsonWriter w;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    auto* play = dynamic_cast<GameScene*>(scene);
+
+    w.beginObject();
+    w.key("t").value(h.time());
+    w.key("scene");
+    if (scene) w.value(scene->className());
+    else w.null();
+
+    // Panels and dialogs: game layers anywhere in the running scene.
+    w.key("layers").beginArray();
+    if (scene) {
+        for (engine::Node* n : h.findAll([](engine::Node* n) {
+                 std::string c = n->className();
+                 return endsWith(c, "Layer") && c != "Layer" && c != "LayerColor";
+             }))
+            w.value(n->className());
+    }
+    w.endArray();
+
+    w.key("model");
+    writeModel(w);
+
+    w.key("board");
+    if (play) {
+        w.beginArray();
+        for (int r = 0; r < 10; ++r) {
+            w.beginArray();
+            for (int c = 0; c < 10; ++c) w.value(play->board[r][c]);
+            w.endArray();
+        }
+        w.endArray();
+    } else {
+        w.null();
+    }
+
+    w.key("scene_state");
+    writeSceneState(scene, w);
+
+    w.key("tip");
+    if (play && play->tipLabel) w.value(play->tipLabel->getString());
+    else w.null();
+
+    w.key("labels").beginArray();
+    if (scene) {
+        for (engine::Node* n : h.findAll([](engine::Node* n) {
+                 return dynamic_cast<engine::Label*>(n) && visibleWithAncestors(n);
+             })) {
+            auto* l = static_cast<engine::Label*>(n);
+            engine::Vec2 c = h.center(l);
+            w.beginObject().key("text").value(l->getString()).key("x").value(c.x).key("y").value(c.y)
+                .endObject();
+        }
+    }
+    w.endArray();
+
+    w.key("items").beginArray();
+    if (scene) {
+        for (engine::Node* n : h.findAll([](engine::Node* n) {
+                 return dynamic_cast<engine::MenuItem*>(n) &&
+                        !dynamic_cast<engine::MenuItem*>(n->getParent()) && visibleWithAncestors(n);
+             })) {
+            auto* item = static_cast<engine::MenuItem*>(n);
+            auto* menu = dynamic_cast<engine::Menu*>(item->getParent());
+            engine::Vec2 c = h.center(item);
+            w.beginObject()
+                .key("frame").value(item->normalImageName())
+                .key("x").value(c.x).key("y").value(c.y)
+                .key("enabled").value(item->isEnabled() && (!menu || menu->isEnabled()))
+                .endObject();
+        }
+    }
+    w.endArray();
+
+    w.key("sounds").beginArray();
+    for (const auto& s : h.takeSounds()) w.value(s);
+    w.endArray();
+
+    w.key("host").beginArray();
+    for (const auto& call : h.takeHostCalls()) {
+        w.beginObject().key("class").value(call.className).key("method").value(call.method)
+            .key("args");
+        writeArgs(w, call.args);
+        w.endObject();
+    }
+    w.endArray();
+
+    w.endObject();
+    return w.str();
+}
+
+}  // namespace automation

@@ -1,0 +1,169 @@
+#include "host/DesktopHost.h"
+
+#include <cmath>
+#include <sys/wait.h>
+
+#include "app/Settings.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Log.h"
+#include "host/WebAddress.h"
+
+namespace host {
+
+namespace {
+
+std::string stringArg(const engine::HostCall& call, size_t i) {
+    if (i < call.args.size() && std::holds_alternative<std::string>(call.args[i]))
+        return std::get<std::string>(call.args[i]);
+    return "";
+}
+
+bool intArg(const engine::HostCall& call, size_t i, int& out) {
+    if (i < call.args.size() && std::holds_alternative<int>(call.args[i])) {
+        out = std::get<int>(call.args[i]);
+        return true;
+    }
+    return false;
+}
+
+void detach(engine::Node* n, std::vector<engine::Ptr<engine::Node>>& retired) {
+    if (!n) return;
+    retired.emplace_back(n);
+    n->removeFromParent();
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(Options options)
+    : options_(std::move(options)), leaderboard_(options_.dataDir) {}
+
+DesktopHost::~DesktopHost() {
+    // Nodes go with the scene graph; the openers are left to finish alone.
+    if (banner_) banner_->removeFromParent();
+    if (overlay_) overlay_->removeFromParent();
+}
+
+std::vector<std::pair<std::string, std::string>> DesktopHost::boardSections() {
+    return {{settings::kBoardClassic, hostText("Classic", "经典")},
+            {settings::kBoardTimed, hostText("Timed", "限时")},
+            {settings::kBoardMoves, hostText("Moves", "步数")},
+            {settings::kBoardAdventure, hostText("Adventure", "闯关")}};
+}
+
+void DesktopHost::callStaticVoidMethod(const engine::HostCall& call) {
+    const std::string& m = call.method;
+    if (m == "showBanner") {
+        bannerWanted_ = !options_.adsOff;
+    } else if (m == "hideBanner") {
+        bannerWanted_ = false;
+    } else if (m == "showInters") {
+        if (!options_.adsOff) showOverlay(HostOverlay::Kind::Interstitial);
+    } else if (m == "showRewarded") {
+        if (options_.adsOff) grantReward();
+        else showOverlay(HostOverlay::Kind::Rewarded);
+    } else if (m == "openURL") {
+        pid_t child = 0;
+        std::string error;
+        if (openWebAddress(stringArg(call, 0), options_.opener, child, error))
+            openers_.push_back(child);
+        else
+            engine::logMessage(error);
+    } else if (m == "showLeader") {
+        showOverlay(HostOverlay::Kind::Leaderboard);
+    } else if (m == "upLoadScore") {
+        int score = 0;
+        const std::string id = stringArg(call, 1);
+        if (intArg(call, 0, score) && !id.empty()) leaderboard_.submit(id, score);
+        else if (engine::firstTime("host.upLoadScore.args"))
+            engine::logMessage("upLoadScore needs a score and a leaderboard id; dropped");
+    } else if (engine::firstTime("host.unknown." + call.className + "." + m)) {
+        engine::logMessage("the desktop host has no " + call.className + "." + m + "; dropped");
+    }
+    attachToRunningScene();
+}
+
+void DesktopHost::showOverlay(HostOverlay::Kind kind) {
+    if (overlay_) return;  // one at a time; the open one keeps the screen
+    if (!engine::Director::getInstance()->getRunningScene()) return;
+    std::vector<HostOverlay::Section> sections;
+    if (kind == HostOverlay::Kind::Leaderboard)
+        for (const auto& [id, title] : boardSections()) sections.push_back({title, leaderboard_.best(id)});
+    overlay_ = HostOverlay::create(kind, [this] { closeOverlay(); }, std::move(sections));
+    overlayTime_ = 0;
+    if (!overlay_) return;
+    if (kind == HostOverlay::Kind::Interstitial)
+        overlay_->setCloseText(hostText("Close", "关闭") + " (" +
+                                   std::to_string(int(std::ceil(options_.interstitialCloseDelay))) + ")",
+                               options_.interstitialCloseDelay <= 0);
+    update(0);
+}
+
+bool DesktopHost::closeOverlay() {
+    if (!overlay_ || !overlay_->isCloseEnabled()) return false;
+    finishOverlay(false);  // a rewarded advert closed early grants nothing
+    return true;
+}
+
+void DesktopHost::finishOverlay(bool rewarded) {
+    detach(overlay_.get(), retired_);
+    overlay_ = nullptr;
+    if (rewarded) grantReward();
+}
+
+void DesktopHost::grantReward() {
+    engine::HostCalls::getInstance()->callNative("AdManage", "setCoins");
+}
+
+void DesktopHost::update(float dt) {
+    retired_.clear();
+    reapOpeners();
+    if (overlay_) {
+        overlayTime_ += dt;
+        if (overlay_->kind() == HostOverlay::Kind::Interstitial) {
+            float left = options_.interstitialCloseDelay - overlayTime_;
+            if (left > 0)
+                overlay_->setCloseText(hostText("Close", "关闭") + " (" +
+                                           std::to_string(int(std::ceil(left))) + ")",
+                                       false);
+            else if (!overlay_->isCloseEnabled())
+                overlay_->setCloseText(hostText("Close", "关闭"), true);
+        } else if (overlay_->kind() == HostOverlay::Kind::Rewarded) {
+            float left = options_.rewardedSeconds - overlayTime_;
+            if (left <= 0) {
+                finishOverlay(true);
+            } else {
+                int s = int(std::ceil(left));
+                overlay_->setStatus(hostText("Reward in ", "奖励倒计时 ") + std::to_string(s) +
+                                    hostText(" s", " 秒"));
+            }
+        }
+    }
+    attachToRunningScene();
+}
+
+void DesktopHost::attachToRunningScene() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (bannerWanted_ && !banner_ && scene) banner_ = BannerStrip::create();
+    if (!bannerWanted_ && banner_) {
+        detach(banner_.get(), retired_);
+        banner_ = nullptr;
+    }
+    // The overlays follow the running scene when it is replaced.
+    auto place = [scene](engine::Node* n, int z) {
+        if (!n || !scene || n->getParent() == scene) return;
+        if (n->getParent()) n->getParent()->removeChild(n, false);
+        scene->addChild(n, z);
+    };
+    place(banner_.get(), kBannerZ);
+    place(overlay_.get(), kOverlayZ);
+}
+
+void DesktopHost::reapOpeners() {
+    for (size_t i = 0; i < openers_.size();) {
+        int status = 0;
+        if (waitpid(openers_[i], &status, WNOHANG) != 0) openers_.erase(openers_.begin() + long(i));
+        else ++i;
+    }
+}
+
+}  // namespace host

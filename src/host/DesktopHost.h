@@ -1,0 +1,67 @@
+// The host of the desktop build: it answers the game's host calls itself.
+// Adverts are simulated (a banner strip, an interstitial closable after 2 s,
+// a rewarded advert that credits 10 coins through the native `setCoins`
+// when its countdown completes), scores go to a local leaderboard shown in
+// an overlay, and web pages open with the desktop's opener. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "engine/core/Ref.h"
+#include "engine/platform/HostCalls.h"
+#include "host/HostOverlay.h"
+#include "host/Leaderboard.h"
+
+namespace host {
+
+class DesktopHost : public engine::Host {
+public:
+    struct Options {
+        bool adsOff = false;                // no banner or interstitial; rewards at once
+        float interstitialCloseDelay = 2;   // seconds before it can be closed
+        float rewardedSeconds = 5;          // countdown of a rewarded advert
+        std::string opener = "xdg-open";    // program that opens web pages
+        std::string dataDir;                // "": the engine's writable folder
+    };
+    explicit DesktopHost(Options options);
+    DesktopHost() : DesktopHost(Options{}) {}
+    ~DesktopHost() override;
+
+    void callStaticVoidMethod(const engine::HostCall& call) override;
+    void update(float dt) override;
+    bool isBlockingInput() const override { return overlay_ != nullptr; }
+
+    // What is showing (for tests and the automation dump).
+    bool isBannerShown() const { return bannerWanted_; }
+    HostOverlay* overlay() const { return overlay_.get(); }
+    // What the close button does; false when it is not enabled yet.
+    bool closeOverlay();
+    LocalLeaderboard& leaderboard() { return leaderboard_; }
+    // Children started to open web pages and not yet reaped.
+    const std::vector<pid_t>& openers() const { return openers_; }
+
+    // The four leaderboards, one section per mode, in the overlay's order.
+    static std::vector<std::pair<std::string, std::string>> boardSections();
+
+private:
+    void showOverlay(HostOverlay::Kind kind);
+    void finishOverlay(bool rewarded);
+    void attachToRunningScene();
+    void reapOpeners();
+    void grantReward();
+
+    Options options_;
+    LocalLeaderboard leaderboard_;
+    bool bannerWanted_ = false;
+    engine::Ptr<BannerStrip> banner_;
+    engine::Ptr<HostOverlay> overlay_;
+    std::vector<engine::Ptr<engine::Node>> retired_;  // removed during a touch; released next frame
+    float overlayTime_ = 0;
+    std::vector<pid_t> openers_;
+};
+
+}  // namespace host

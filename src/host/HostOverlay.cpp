@@ -1,0 +1,147 @@
+#include "host/HostOverlay.h"
+
+#include "app/Settings.h"
+#include "engine/core/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/Device.h"
+
+namespace host {
+
+namespace {
+
+engine::Label* addLabel(engine::Node* parent, const std::string& text, float size, float x, float y,
+                        const engine::Color4B& colour = {255, 255, 255, 255}) {
+    engine::Label* l = engine::Label::createWithTTF(text, settings::kFontFile, size,
+                                                    engine::TextHAlignment::CENTER);
+    if (!l) return nullptr;  // no font: the message is out, the overlay still works
+    l->setPosition(x, y);
+    l->setTextColor(colour);
+    parent->addChild(l);
+    return l;
+}
+
+engine::LayerColor* addRect(engine::Node* parent, const engine::Color4B& colour, const engine::Rect& r) {
+    engine::LayerColor* c = engine::LayerColor::create(colour, r.size.width, r.size.height);
+    c->setPosition(r.origin);
+    parent->addChild(c);
+    return c;
+}
+
+// Takes every touch; `inside` tells whether a touch ended on the given area.
+void swallowAllTouches(engine::Node* node, std::function<void(const engine::Vec2&)> ended) {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    listener->onTouchEnded = [ended](engine::Touch* t, engine::Event*) {
+        if (ended) ended(t->getLocation());
+    };
+    engine::Director::getInstance()->getTouchDispatcher()->addListenerWithSceneGraphPriority(listener,
+                                                                                            node);
+}
+
+}  // namespace
+
+std::string hostText(const char* english, const char* chinese) {
+    return engine::getCurrentLanguage() == engine::LanguageType::CHINESE ? chinese : english;
+}
+
+BannerStrip* BannerStrip::create() { return engine::createAndInit<BannerStrip>(); }
+
+bool BannerStrip::init() {
+    if (!Layer::init()) return false;
+    const engine::Size vis = engine::Director::getInstance()->getVisibleSize();
+    setContentSize({vis.width, kHeight});
+    addRect(this, {40, 44, 60, 235}, {0, 0, vis.width, kHeight});
+    addRect(this, {250, 200, 60, 255}, {0, kHeight - 4, vis.width, 4});
+    addLabel(this, hostText("Advertisement  -  banner placeholder", "广告  -  横幅占位"), 34,
+             vis.width / 2, kHeight / 2, {220, 220, 230, 255});
+    // A tap on the banner stays on the banner, as it would on a real one.
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch* t, engine::Event*) {
+        return t->getLocation().y <= kHeight;
+    };
+    engine::Director::getInstance()->getTouchDispatcher()->addListenerWithSceneGraphPriority(listener,
+                                                                                            this);
+    return true;
+}
+
+HostOverlay* HostOverlay::create(Kind kind, std::function<void()> onClose, std::vector<Section> sections) {
+    auto* o = new HostOverlay();
+    o->kind_ = kind;
+    o->onClose_ = std::move(onClose);
+    o->sections_ = std::move(sections);
+    if (!o->init()) {
+        o->release();
+        return nullptr;
+    }
+    o->autorelease();
+    return o;
+}
+
+bool HostOverlay::init() {
+    if (!Layer::init()) return false;
+    const engine::Size vis = engine::Director::getInstance()->getVisibleSize();
+    const float w = vis.width, h = vis.height;
+    setContentSize(vis);
+
+    addRect(this, {8, 10, 30, 240}, {0, 0, w, h});
+    const char* en = "Advertisement";
+    const char* zh = "广告";
+    if (kind_ == Kind::Rewarded) { en = "Rewarded advertisement"; zh = "奖励广告"; }
+    if (kind_ == Kind::Leaderboard) { en = "Leaderboard"; zh = "排行榜"; }
+    addLabel(this, hostText(en, zh), 64, w / 2, h - 160);
+
+    if (kind_ == Kind::Leaderboard) {
+        buildLeaderboard(w, h - 260);
+    } else {
+        // The advert's placeholder picture.
+        addRect(this, {60, 70, 120, 255}, {100, h / 2 - 300, w - 200, 600});
+        addLabel(this, hostText("Advert placeholder", "广告占位"), 48, w / 2, h / 2 + 40,
+                 {200, 205, 255, 255});
+        if (kind_ == Kind::Rewarded)
+            statusLabel_ = addLabel(this, "", 44, w / 2, h / 2 - 60, {255, 230, 120, 255});
+    }
+
+    closeRect_ = engine::Rect(w / 2 - 170, 150, 340, 110);
+    closeButton_ = addRect(this, {90, 90, 110, 255}, closeRect_);
+    closeLabel_ = addLabel(this, "", 44, w / 2, closeRect_.midY());
+    setCloseText(hostText("Close", "关闭"), true);
+
+    swallowAllTouches(this, [this](const engine::Vec2& p) {
+        if (closeEnabled_ && closeRect_.containsPoint(p) && onClose_) onClose_();
+    });
+    return true;
+}
+
+void HostOverlay::buildLeaderboard(float width, float top) {
+    // Two columns of two sections: one section per mode.
+    const float colWidth = width / 2;
+    const float sectionHeight = 480;
+    for (size_t i = 0; i < sections_.size(); ++i) {
+        const float cx = colWidth * float(i % 2) + colWidth / 2;
+        const float y = top - sectionHeight * float(i / 2);
+        addLabel(this, sections_[i].title, 44, cx, y - 30, {255, 220, 90, 255});
+        const auto& scores = sections_[i].scores;
+        if (scores.empty())
+            addLabel(this, hostText("No scores yet", "暂无成绩"), 32, cx, y - 100, {170, 170, 190, 255});
+        for (size_t k = 0; k < scores.size(); ++k)
+            addLabel(this, std::to_string(k + 1) + ".  " + std::to_string(scores[k]), 32, cx,
+                     y - 90 - 38 * float(k));
+    }
+}
+
+void HostOverlay::setCloseText(const std::string& text, bool enabled) {
+    closeEnabled_ = enabled;
+    if (closeLabel_) {
+        closeLabel_->setString(text);
+        closeLabel_->setOpacity(enabled ? 255 : 120);
+    }
+    if (closeButton_) closeButton_->setOpacity(enabled ? 255 : 110);
+}
+
+void HostOverlay::setStatus(const std::string& text) {
+    if (statusLabel_) statusLabel_->setString(text);
+}
+
+}  // namespace host

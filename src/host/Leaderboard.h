@@ -1,0 +1,43 @@
+// The desktop's local leaderboard: the ten best scores of each leaderboard
+// id, kept in a file in the data folder and written safely (a new file,
+// flushed, renamed over the old one). A damaged file is kept aside as
+// "<file>.damaged", a message says so, and the leaderboard starts empty.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class LocalLeaderboard {
+public:
+    static constexpr int kKept = 10;
+    static const char* fileName() { return "leaderboard.txt"; }
+
+    // `folder`: where the file lives (read on first use).
+    explicit LocalLeaderboard(std::string folder) : folder_(std::move(folder)) {}
+
+    // Adds a score; the file is written when the ten best change. False
+    // (with a message) when the file cannot be written; the scores stay in memory.
+    bool submit(const std::string& boardId, int score);
+    // Best first, at most ten.
+    std::vector<int> best(const std::string& boardId);
+    std::string filePath() const;
+    // The message of the last load when the file was damaged, else "".
+    const std::string& loadProblem() const { return loadProblem_; }
+
+    // The file's text for the given scores, and back (false on damage).
+    static std::string format(const std::map<std::string, std::vector<int>>& boards);
+    static bool parse(const std::string& text, std::map<std::string, std::vector<int>>& boards,
+                      std::string& problem);
+
+private:
+    void load();
+    std::string folder_;
+    bool loaded_ = false;
+    std::map<std::string, std::vector<int>> boards_;
+    std::string loadProblem_;
+};
+
+}  // namespace host
