@@ -1,0 +1,124 @@
+// Reading automation scripts line by line.
+#include <gtest/gtest.h>
+
+#include "automation/ScriptReader.h"
+
+using automation::Command;
+using automation::Op;
+using automation::ScriptReader;
+
+namespace {
+
+// Feeds lines; returns the commands read, or stops at the first error.
+std::vector<Command> readAll(const std::vector<std::string>& lines, std::string* error = nullptr,
+                             int* errorLine = nullptr) {
+    ScriptReader r;
+    std::vector<Command> out;
+    for (const auto& l : lines) {
+        Command c;
+        std::string e;
+        auto res = r.feed(l, c, e);
+        if (res == ScriptReader::Result::Ready) out.push_back(c);
+        if (res == ScriptReader::Result::Error) {
+            if (error) *error = e;
+            if (errorLine) *errorLine = r.lineNumber();
+            return out;
+        }
+    }
+    std::string e;
+    if (!r.finish(e) && error) {
+        *error = e;
+        if (errorLine) *errorLine = r.lineNumber();
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(ScriptReader, ReadsEveryCommandWithItsArguments) {
+    std::string error;
+    auto cmds = readAll({"# a comment", "", "wait 1.5", "tap 500 900.5", "press 1 2", "move 3 4",
+                         "release 5 6", "tapcell 0 9", "tapitem btn_pause_n.png", "taplabel Play Again ",
+                         "background", "foreground", "hostcoins", "dump   # answer", "shot out/a b.png",
+                         "quit"},
+                        &error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(cmds.size(), 14u);
+    EXPECT_EQ(cmds[0].op, Op::Wait);
+    EXPECT_DOUBLE_EQ(cmds[0].seconds, 1.5);
+    EXPECT_EQ(cmds[0].line, 3);
+    EXPECT_EQ(cmds[1].op, Op::Tap);
+    EXPECT_FLOAT_EQ(cmds[1].y, 900.5f);
+    EXPECT_EQ(cmds[4].op, Op::Release);
+    EXPECT_EQ(cmds[5].op, Op::TapCell);
+    EXPECT_EQ(cmds[5].row, 0);
+    EXPECT_EQ(cmds[5].col, 9);
+    EXPECT_EQ(cmds[6].text, "btn_pause_n.png");
+    EXPECT_EQ(cmds[7].op, Op::TapLabel);
+    EXPECT_EQ(cmds[7].text, "Play Again");
+    EXPECT_EQ(cmds[11].op, Op::Dump);
+    EXPECT_EQ(cmds[12].text, "out/a b.png");
+    EXPECT_EQ(cmds[13].op, Op::Quit);
+}
+
+TEST(ScriptReader, SetboardTakesTenRowsTopRowFirst) {
+    std::vector<std::string> lines = {"setboard"};
+    for (int i = 0; i < 10; ++i) lines.push_back(i == 0 ? "1234500000" : (i == 9 ? "5000000001" : "0000000000"));
+    lines.push_back("dump");
+    std::string error;
+    auto cmds = readAll(lines, &error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(cmds.size(), 2u);
+    EXPECT_EQ(cmds[0].op, Op::SetBoard);
+    EXPECT_EQ(cmds[0].line, 1);
+    EXPECT_EQ(cmds[0].board[9][0], 1);  // the first line is the top row
+    EXPECT_EQ(cmds[0].board[9][4], 5);
+    EXPECT_EQ(cmds[0].board[0][0], 5);  // the last line is row 0
+    EXPECT_EQ(cmds[0].board[0][9], 1);
+    EXPECT_EQ(cmds[1].line, 12);
+}
+
+TEST(ScriptReader, BrokenLinesNameTheirLineAndReason) {
+    struct Case { std::vector<std::string> lines; int line; const char* mentions; };
+    const Case cases[] = {
+        {{"dump", "jump 3"}, 2, "jump"},
+        {{"wait"}, 1, "wait"},
+        {{"wait -1"}, 1, "-1"},
+        {{"wait nan"}, 1, "nan"},
+        {{"wait inf"}, 1, "inf"},
+        {{"wait 1e9"}, 1, "1e9"},
+        {{"wait 1 2"}, 1, "wait"},
+        {{"tap 1"}, 1, "tap"},
+        {{"tap x 1"}, 1, "tap"},
+        {{"tap 1e30 5"}, 1, "tap"},
+        {{"tapcell 10 0"}, 1, "tapcell"},
+        {{"tapcell 1.5 2"}, 1, "tapcell"},
+        {{"tapcell -1 2"}, 1, "tapcell"},
+        {{"tapitem"}, 1, "tapitem"},
+        {{"tapitem a b"}, 1, "tapitem"},
+        {{"taplabel"}, 1, "taplabel"},
+        {{"shot"}, 1, "shot"},
+        {{"dump now"}, 1, "dump"},
+        {{"setboard", "0000000000", "12345"}, 3, "setboard"},
+        {{"setboard", "0000000006"}, 2, "setboard"},
+        {{"setboard", "000000000a"}, 2, "setboard"},
+        {{"setboard", "0000000000", "0000000000"}, 3, "setboard needs 10 rows"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        int line = 0;
+        readAll(c.lines, &error, &line);
+        EXPECT_EQ(line, c.line) << c.lines.back();
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.lines.back() << ": " << error;
+    }
+}
+
+TEST(ScriptReader, CarriageReturnsAndHashesInsideWordsAreKept) {
+    std::string error;
+    auto cmds = readAll({"taplabel No.#1\r", "tapitem btn_n.png#frag", "wait 1 # then dump\r"}, &error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_EQ(cmds[0].text, "No.#1");
+    EXPECT_EQ(cmds[1].text, "btn_n.png#frag");
+    EXPECT_DOUBLE_EQ(cmds[2].seconds, 1);
+}

@@ -1,0 +1,177 @@
+// The desktop host's adverts and leaderboard overlay, over the running game.
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "app/AdUser.h"
+#include "app/AppDelegate.h"
+#include "app/Settings.h"
+#include "engine/core/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/HostCalls.h"
+#include "engine/testing/Harness.h"
+#include "host/DesktopHost.h"
+#include "model/GameModel.h"
+
+namespace {
+
+// A touch listener just under the host's layers: it counts what the game would get.
+struct TouchProbe {
+    int began = 0;
+    engine::Node* node = nullptr;
+    void attach() {
+        node = engine::Node::create();
+        engine::Director::getInstance()->getRunningScene()->addChild(node, host::kBannerZ - 1);
+        auto* l = engine::EventListenerTouchOneByOne::create();
+        l->setSwallowTouches(true);
+        l->onTouchBegan = [this](engine::Touch*, engine::Event*) { ++began; return true; };
+        engine::Director::getInstance()->getTouchDispatcher()->addListenerWithSceneGraphPriority(l, node);
+    }
+};
+
+class DesktopHostTest : public ::testing::Test {
+protected:
+    void start(host::DesktopHost::Options o = {}) {
+        engine::HarnessOptions ho;
+        ho.screenshots = false;
+        ho.recordHost = false;
+        h = std::make_unique<engine::Harness>(ho, [] { return std::make_unique<AppDelegate>(); });
+        o.dataDir = h->dataDir();
+        desktop = std::make_shared<host::DesktopHost>(o);
+        engine::HostCalls::getInstance()->setHost(desktop);
+        ASSERT_TRUE(h->start());
+        h->advance(1);
+        probe.attach();
+    }
+    void TearDown() override {
+        engine::HostCalls::getInstance()->setHost(nullptr);
+        desktop.reset();
+        h.reset();
+    }
+    int coins() const { return GameModel::shareModel()->coins; }
+    engine::Vec2 closeButton() const {
+        engine::Rect r = desktop->overlay()->closeRect();
+        return {r.midX(), r.midY()};
+    }
+
+    std::unique_ptr<engine::Harness> h;
+    std::shared_ptr<host::DesktopHost> desktop;
+    TouchProbe probe;
+};
+
+}  // namespace
+
+TEST_F(DesktopHostTest, InterstitialTakesEveryTouchAndClosesOnlyAfterTwoSeconds) {
+    start();
+    h->tap({500, 1000});
+    h->advance(0.1f);
+    EXPECT_EQ(probe.began, 1) << "the probe sees touches while nothing is open";
+
+    AdUser::sharedUser()->showIntersAd();
+    ASSERT_NE(desktop->overlay(), nullptr);
+    EXPECT_TRUE(desktop->isBlockingInput());
+    h->advance(1.5f);
+    h->tap(closeButton());
+    h->tap({500, 1000});
+    h->advance(0.1f);
+    EXPECT_NE(desktop->overlay(), nullptr) << "the close button is not enabled before 2 s";
+    EXPECT_EQ(probe.began, 1) << "the game gets no touches under the overlay";
+
+    h->advance(0.5f);
+    h->tap(closeButton());
+    h->advance(0.1f);
+    EXPECT_EQ(desktop->overlay(), nullptr);
+    EXPECT_FALSE(desktop->isBlockingInput());
+    EXPECT_EQ(probe.began, 1) << "the closing tap itself does not reach the game";
+    h->tap({500, 1000});
+    h->advance(0.1f);
+    EXPECT_EQ(probe.began, 2);
+}
+
+TEST_F(DesktopHostTest, RewardedAdvertCreditsTenCoinsWhenTheCountdownCompletes) {
+    start();
+    const int before = coins();
+    AdUser::sharedUser()->showRewardedAd();
+    ASSERT_NE(desktop->overlay(), nullptr);
+    h->advance(4.5f);
+    EXPECT_EQ(coins(), before);
+    EXPECT_NE(h->findLabel("Reward in 1 s"), nullptr) << "the countdown is visible";
+    h->advance(1.0f);
+    EXPECT_EQ(coins(), before + 10);
+    EXPECT_EQ(desktop->overlay(), nullptr);
+    h->advance(10);
+    EXPECT_EQ(coins(), before + 10) << "one reward per advert";
+}
+
+TEST_F(DesktopHostTest, RewardedAdvertClosedEarlyGrantsNothing) {
+    start();
+    const int before = coins();
+    AdUser::sharedUser()->showRewardedAd();
+    h->advance(2);
+    h->tap(closeButton());
+    h->advance(10);
+    EXPECT_EQ(desktop->overlay(), nullptr);
+    EXPECT_EQ(coins(), before);
+}
+
+TEST_F(DesktopHostTest, BannerStripFollowsTheRunningSceneUntilHidden) {
+    start();
+    AdUser::sharedUser()->showBannerAd();
+    h->advance(0.1f);
+    auto banner = [&] { return h->findIf([](engine::Node* n) { return n->className() == "BannerStrip"; }); };
+    ASSERT_NE(banner(), nullptr);
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    h->advance(0.1f);
+    ASSERT_NE(banner(), nullptr) << "the banner stays when the scene changes";
+    h->tap({500, 50});
+    h->advance(0.1f);
+    AdUser::sharedUser()->hideBannerAd();
+    h->advance(0.1f);
+    EXPECT_EQ(banner(), nullptr);
+}
+
+TEST_F(DesktopHostTest, AdsOffShowsNoAdvertsAndRewardsAtOnce) {
+    host::DesktopHost::Options o;
+    o.adsOff = true;
+    start(o);
+    const int before = coins();
+    AdUser::sharedUser()->showBannerAd();
+    AdUser::sharedUser()->showIntersAd();
+    EXPECT_FALSE(desktop->isBannerShown());
+    EXPECT_EQ(desktop->overlay(), nullptr);
+    AdUser::sharedUser()->showRewardedAd();
+    h->advance(0.05f);
+    EXPECT_EQ(desktop->overlay(), nullptr);
+    EXPECT_EQ(coins(), before + 10);
+}
+
+TEST_F(DesktopHostTest, LeaderboardOverlayShowsOneSectionPerModeWithItsScores) {
+    start();
+    AdUser::sharedUser()->upLoadScore(1500, settings::kBoardClassic);
+    AdUser::sharedUser()->upLoadScore(2500, settings::kBoardClassic);
+    AdUser::sharedUser()->upLoadScore(77, settings::kBoardAdventure);
+    AdUser::sharedUser()->showLeaderboard();
+    h->advance(0.1f);
+    ASSERT_NE(desktop->overlay(), nullptr);
+    for (const char* text : {"Classic", "Timed", "Moves", "Adventure", "1.  2500", "2.  1500", "1.  77"})
+        EXPECT_NE(h->findLabel(text), nullptr) << text;
+    EXPECT_TRUE(std::filesystem::exists(desktop->leaderboard().filePath()));
+    h->tap(closeButton());
+    h->advance(0.1f);
+    EXPECT_EQ(desktop->overlay(), nullptr);
+}
+
+TEST_F(DesktopHostTest, NonWebAddressesAreRefusedAndUnknownCallsDropped) {
+    host::DesktopHost::Options o;
+    o.opener = "/bin/true";
+    start(o);
+    AdUser::sharedUser()->openURL("file:///etc/passwd");
+    AdUser::sharedUser()->openURL("");
+    EXPECT_TRUE(desktop->openers().empty());
+    AdUser::sharedUser()->openURL(settings::kStoreUrl);
+    EXPECT_EQ(desktop->openers().size(), 1u);
+    engine::HostCalls::getInstance()->callStaticVoidMethod("AdManage", "noSuchMethod", "()V");
+    h->advance(0.5f);
+    EXPECT_EQ(desktop->overlay(), nullptr);
+}
