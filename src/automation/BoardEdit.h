@@ -16,7 +16,7 @@ namespace automation {
 engine::Vec2 cellCenter(engine::Harness& h, GameScene& scene, int row, int col);
 
 // Replaces the board with `colours` ([row][col], 0 empty); tiles are rebuilt
-// and shown. False with `error` set when the scene is busy clearing stars.
+// and shown, whatever the scene was doing.
 bool replaceBoard(GameScene& scene, const int (&colours)[10][10], std::string& error);
 
 }  // namespace automation

@@ -1,17 +1,23 @@
-// The plain members of each mode's scene, for the automation dump.
+// The plain members of each screen's scene, for the automation dump.
 #include "automation/Json.h"
 #include "automation/StateDump.h"
 #include "modes/MoveMode.h"
+#include "modes/OverScene.h"
+#include "modes/TargetMode.h"
 #include "modes/TimeMode.h"
 
 namespace automation {
 
 void writeModeState(engine::Scene* scene, JsonWriter& w) {
 #define F(obj, name) w.key(#name).value(obj->name)
-    if (auto* t = dynamic_cast<TimeMode*>(scene)) {
+    if (auto* t = dynamic_cast<TargetMode*>(scene)) {
+        F(t, score); F(t, stage); F(t, target); F(t, leftIndex); F(t, startDelay); F(t, isReached);
+    } else if (auto* t = dynamic_cast<TimeMode*>(scene)) {
         F(t, time); F(t, score);
     } else if (auto* m = dynamic_cast<MoveMode*>(scene)) {
         F(m, moves); F(m, score);
+    } else if (auto* o = dynamic_cast<OverScene*>(scene)) {
+        F(o, coinIndex); F(o, rewardCoins); F(o, coinY);
     }
 #undef F
 }
