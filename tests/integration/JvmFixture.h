@@ -1,0 +1,66 @@
+// Starts a real JVM in the test process through the invocation interface,
+// with the given class path. One JVM per process.
+#pragma once
+
+#include <jni.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace jvmtest {
+
+inline JavaVM* startJvm(const std::string& classPath, JNIEnv** env) {
+    std::string cp = "-Djava.class.path=" + classPath;
+    JavaVMOption options[2];
+    options[0].optionString = cp.data();
+    options[1].optionString = const_cast<char*>("-Xrs");  // leave the process's signals alone
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = 2;
+    args.options = options;
+    args.ignoreUnrecognized = JNI_FALSE;
+    JavaVM* vm = nullptr;
+    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(env), &args) != JNI_OK) return nullptr;
+    return vm;
+}
+
+// A static String method's answer (empty on any failure, which also fails the test).
+inline std::string callStaticString(JNIEnv* env, const char* cls, const char* method) {
+    jclass c = env->FindClass(cls);
+    if (!c) {
+        env->ExceptionClear();
+        ADD_FAILURE() << "no class " << cls;
+        return "";
+    }
+    jmethodID m = env->GetStaticMethodID(c, method, "()Ljava/lang/String;");
+    if (!m) {
+        env->ExceptionClear();
+        ADD_FAILURE() << "no method " << cls << "." << method;
+        env->DeleteLocalRef(c);
+        return "";
+    }
+    auto s = static_cast<jstring>(env->CallStaticObjectMethod(c, m));
+    std::string out;
+    if (s) {
+        const char* chars = env->GetStringUTFChars(s, nullptr);
+        out = chars;
+        env->ReleaseStringUTFChars(s, chars);
+        env->DeleteLocalRef(s);
+    }
+    env->DeleteLocalRef(c);
+    return out;
+}
+
+inline bool callStaticVoid(JNIEnv* env, const char* cls, const char* method) {
+    jclass c = env->FindClass(cls);
+    if (!c) { env->ExceptionClear(); return false; }
+    jmethodID m = env->GetStaticMethodID(c, method, "()V");
+    bool ok = m != nullptr;
+    if (ok) env->CallStaticVoidMethod(c, m);
+    if (env->ExceptionCheck()) { env->ExceptionDescribe(); env->ExceptionClear(); ok = false; }
+    env->DeleteLocalRef(c);
+    return ok;
+}
+
+}  // namespace jvmtest

@@ -1,0 +1,72 @@
+// The JNI bridge against a real JVM running the Java host's classes: every
+// host call arrives in Java with its arguments, and Java's setCoins credits
+// 10 coins on the game's main thread from any Java thread.
+#include <gtest/gtest.h>
+
+#include "JvmFixture.h"
+#include "app/AdUser.h"
+#include "app/Settings.h"
+#include "engine/core/Director.h"
+#include "engine/platform/HostCalls.h"
+#include "host/jni/JniHost.h"
+#include "model/GameModel.h"
+
+TEST(JniBridge, EveryCallReachesJavaAndRewardsArriveOnTheMainThread) {
+    JNIEnv* env = nullptr;
+    JavaVM* vm = jvmtest::startJvm(LUMORA_JAVA_CLASSES, &env);
+    ASSERT_NE(vm, nullptr) << "the JVM did not start";
+
+    engine::markMainThread();
+    GameModel::resetForTests();
+    ASSERT_TRUE(host::attachJavaHost(vm));
+    AdUser::registerNatives();
+
+    AdUser* ads = AdUser::sharedUser();
+    ads->showBannerAd();
+    ads->hideBannerAd();
+    ads->showIntersAd();
+    ads->showRewardedAd();
+    ads->openURL("https://example.org/商店?id=1&x=😀");
+    ads->showLeaderboard();
+    ads->upLoadScore(12345, settings::kBoardClassic);
+    ads->upLoadScore(-7, "board with spaces");
+    EXPECT_EQ(jvmtest::callStaticString(env, "AdManage", "takeCalls"),
+              "showBanner()\nhideBanner()\nshowInters()\nshowRewarded()\n"
+              "openURL(https://example.org/商店?id=1&x=😀)");
+    EXPECT_EQ(jvmtest::callStaticString(env, "org/lumora/game/AppActivity", "takeCalls"),
+              std::string("showLeader()\nupLoadScore(12345,") + settings::kBoardClassic +
+                  ")\nupLoadScore(-7,board with spaces)");
+
+    GameModel* model = GameModel::shareModel();
+    const int start = model->coins;
+    auto* director = engine::Director::getInstance();
+
+    // From Java on the main thread.
+    ASSERT_TRUE(jvmtest::callStaticVoid(env, "AdManage", "rewardNow"));
+    director->tick(1.0f / 60);
+    EXPECT_EQ(model->coins, start + 10);
+
+    // From another Java thread: nothing happens there; the next frame credits.
+    ASSERT_TRUE(jvmtest::callStaticVoid(env, "AdManage", "rewardFromOtherThread"));
+    EXPECT_EQ(model->coins, start + 10) << "the Java thread must not touch the model";
+    director->tick(1.0f / 60);
+    EXPECT_EQ(model->coins, start + 20);
+
+    // Local references are released: many calls do not fill the local frame.
+    ASSERT_EQ(env->PushLocalFrame(16), 0);
+    for (int i = 0; i < 5000; ++i) ads->upLoadScore(i, "x");
+    EXPECT_FALSE(env->ExceptionCheck());
+    env->PopLocalFrame(nullptr);
+    jvmtest::callStaticString(env, "org/lumora/game/AppActivity", "takeCalls");
+
+    engine::HostCalls::getInstance()->setHost(nullptr);
+    engine::Director::reset();
+}
+
+TEST(JniBridge, Utf8BecomesUtf16WithBadBytesReplaced) {
+    EXPECT_EQ(host::utf8ToUtf16("a中😀"), std::u16string(u"a中😀"));
+    EXPECT_EQ(host::utf8ToUtf16("a\xff" "b"), std::u16string(u"a\uFFFDb"));
+    EXPECT_EQ(host::utf8ToUtf16("\xe4\xb8"), std::u16string(u"\uFFFD\uFFFD"));  // cut short
+    EXPECT_EQ(host::utf8ToUtf16("\xc0\xaf"), std::u16string(u"\uFFFD\uFFFD"));  // overlong
+    EXPECT_EQ(host::utf8ToUtf16("\xed\xa0\x80"), std::u16string(u"\uFFFD\uFFFD\uFFFD"));  // surrogate
+}
