@@ -15,7 +15,13 @@
 namespace automation {
 
 ScriptRunner::ScriptRunner(engine::Harness& h, std::ostream& out, std::ostream& err)
-    : h_(h), out_(out), err_(err) {}
+    : h_(h), out_(out), err_(err) {
+    auto* director = engine::Director::getInstance();
+    renderer_ = director->getRenderer();
+    director->setRenderer(nullptr);
+}
+
+ScriptRunner::~ScriptRunner() { engine::Director::getInstance()->setRenderer(renderer_); }
 
 ScriptRunner::Status ScriptRunner::fail(int line, const std::string& reason) {
     err_ << "lumora: script line " << line << ": " << reason << std::endl;
@@ -103,12 +109,17 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
     case Op::Dump:
         out_ << dumpState(h_) << '\n' << std::flush;
         return true;
-    case Op::Shot:
-        if (!h_.screenshot(c.text)) {
+    case Op::Shot: {
+        auto* director = engine::Director::getInstance();
+        director->setRenderer(renderer_);
+        const bool written = h_.screenshot(c.text);
+        director->setRenderer(nullptr);
+        if (!written) {
             error = "cannot write the screenshot '" + c.text + "'";
             return false;
         }
         return true;
+    }
     case Op::Quit:
         h_.background();
         return true;

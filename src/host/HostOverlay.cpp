@@ -45,7 +45,15 @@ std::string hostText(const char* english, const char* chinese) {
     return engine::getCurrentLanguage() == engine::LanguageType::CHINESE ? chinese : english;
 }
 
-BannerStrip* BannerStrip::create() { return engine::createAndInit<BannerStrip>(); }
+BannerStrip* BannerStrip::create() {
+    auto* b = new BannerStrip();
+    if (!b->init()) {
+        b->release();
+        return nullptr;
+    }
+    b->autorelease();
+    return b;
+}
 
 bool BannerStrip::init() {
     if (!Layer::init()) return false;

@@ -14,7 +14,9 @@ std::optional<host::CommandLine> parse(std::vector<std::string> args, std::strin
     std::string error;
     auto cl = parseCommandLine(args, error);
     if (errorOut) *errorOut = error;
-    if (!cl) EXPECT_FALSE(error.empty()) << "a refusal always says why";
+    if (!cl) {
+        EXPECT_FALSE(error.empty()) << "a refusal always says why";
+    }
     return cl;
 }
 

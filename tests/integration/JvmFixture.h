@@ -43,9 +43,29 @@ inline std::string callStaticString(JNIEnv* env, const char* cls, const char* me
     auto s = static_cast<jstring>(env->CallStaticObjectMethod(c, m));
     std::string out;
     if (s) {
-        const char* chars = env->GetStringUTFChars(s, nullptr);
-        out = chars;
-        env->ReleaseStringUTFChars(s, chars);
+        // Java's UTF-16 to standard UTF-8 (GetStringUTFChars gives modified UTF-8).
+        const jsize n = env->GetStringLength(s);
+        const jchar* chars = env->GetStringChars(s, nullptr);
+        for (jsize i = 0; i < n; ++i) {
+            char32_t cp = chars[i];
+            if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < n) cp = 0x10000 + ((cp - 0xD800) << 10) + (chars[++i] - 0xDC00);
+            if (cp < 0x80) {
+                out += char(cp);
+            } else if (cp < 0x800) {
+                out += char(0xC0 | (cp >> 6));
+                out += char(0x80 | (cp & 0x3F));
+            } else if (cp < 0x10000) {
+                out += char(0xE0 | (cp >> 12));
+                out += char(0x80 | ((cp >> 6) & 0x3F));
+                out += char(0x80 | (cp & 0x3F));
+            } else {
+                out += char(0xF0 | (cp >> 18));
+                out += char(0x80 | ((cp >> 12) & 0x3F));
+                out += char(0x80 | ((cp >> 6) & 0x3F));
+                out += char(0x80 | (cp & 0x3F));
+            }
+        }
+        env->ReleaseStringChars(s, chars);
         env->DeleteLocalRef(s);
     }
     env->DeleteLocalRef(c);

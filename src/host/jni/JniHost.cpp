@@ -117,13 +117,14 @@ void JniHost::callStaticVoidMethod(const engine::HostCall& call) {
     }
 
     jclass cls = ok ? e->FindClass(call.className.c_str()) : nullptr;
-    if (ok && (!cls || clearException(e))) {
+    if (ok && (clearException(e) || !cls)) {  // clear first: a lookup failure leaves an exception
         dropOnce(what + " (no class " + call.className + ")");
+        if (cls) e->DeleteLocalRef(cls);
         cls = nullptr;
         ok = false;
     }
     jmethodID method = ok ? e->GetStaticMethodID(cls, call.method.c_str(), sig.c_str()) : nullptr;
-    if (ok && (!method || clearException(e))) {
+    if (ok && (clearException(e) || !method)) {
         dropOnce(what + " (no such static method)");
         ok = false;
     }
@@ -145,14 +146,15 @@ bool attachJavaHost(JavaVM* vm) {
     }
     engine::HostCalls::getInstance()->setHost(jniHost);
     jclass cls = e->FindClass(kAdClass);
-    if (!cls || clearException(e)) {
+    if (clearException(e) || !cls) {
         engine::logMessage(std::string("no Java class ") + kAdClass + ": rewarded adverts cannot pay");
         return false;
     }
     static const JNINativeMethod methods[] = {
         {const_cast<char*>("setCoins"), const_cast<char*>("(I)V"), reinterpret_cast<void*>(nativeSetCoins)},
     };
-    bool registered = e->RegisterNatives(cls, methods, 1) == JNI_OK && !clearException(e);
+    const bool registered = e->RegisterNatives(cls, methods, 1) == JNI_OK;
+    clearException(e);
     if (!registered) engine::logMessage(std::string(kAdClass) + ".setCoins(int) could not be registered");
     e->DeleteLocalRef(cls);
     return registered;
