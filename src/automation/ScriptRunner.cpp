@@ -15,13 +15,7 @@
 namespace automation {
 
 ScriptRunner::ScriptRunner(engine::Harness& h, std::ostream& out, std::ostream& err)
-    : h_(h), out_(out), err_(err) {
-    auto* director = engine::Director::getInstance();
-    renderer_ = director->getRenderer();
-    director->setRenderer(nullptr);
-}
-
-ScriptRunner::~ScriptRunner() { engine::Director::getInstance()->setRenderer(renderer_); }
+    : h_(h), out_(out), err_(err) {}
 
 ScriptRunner::Status ScriptRunner::fail(int line, const std::string& reason) {
     err_ << "lumora: script line " << line << ": " << reason << std::endl;
@@ -110,11 +104,7 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
         out_ << dumpState(h_) << '\n' << std::flush;
         return true;
     case Op::Shot: {
-        auto* director = engine::Director::getInstance();
-        director->setRenderer(renderer_);
-        const bool written = h_.screenshot(c.text);
-        director->setRenderer(nullptr);
-        if (!written) {
+        if (!h_.screenshot(c.text)) {
             error = "cannot write the screenshot '" + c.text + "'";
             return false;
         }

@@ -10,16 +10,14 @@
 #include "engine/core/Geometry.h"
 #include "engine/platform/Device.h"
 
-namespace engine { class Harness; class Renderer; }
+namespace engine { class Harness; }
 
 namespace automation {
 
 class ScriptRunner {
 public:
     // Answers (dump) go to `out`, flushed at once; problems to `err`.
-    // Frames are not drawn between screenshots (software drawing is slow).
     ScriptRunner(engine::Harness& h, std::ostream& out, std::ostream& err);
-    ~ScriptRunner();
 
     enum class Status { Running, Quit, Failed };
     // One line of the script. After Quit or Failed, further lines are ignored.
@@ -41,7 +39,6 @@ private:
     std::ostream& err_;
     ScriptReader reader_;
     Status status_ = Status::Running;
-    engine::Renderer* renderer_ = nullptr;  // the harness's, attached only for `shot`
 };
 
 struct SessionOptions {
