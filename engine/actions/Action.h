@@ -17,13 +17,14 @@ class Node;
 
 class Action : public Ref {
 public:
-    // Called once when the action starts on `target`.
+    // Called when the action starts on `target`; starting again restarts it
+    // from the beginning (Sequence and Repeat restart their parts this way).
     virtual void startWithTarget(Node* target);
     // Advances by dt; returns the unused remainder (>= 0) once done, else 0.
     virtual float step(float dt) = 0;
     virtual bool isDone() const = 0;
     virtual void stop() { target_ = nullptr; }
-    // A fresh copy that has not started (Repeat restarts clones of its child).
+    // A fresh copy that has not started.
     virtual Action* clone() const = 0;  // autoreleased
     virtual float getDuration() const { return 0; }
 
@@ -32,8 +33,10 @@ public:
     int getTag() const { return tag_; }
 
 protected:
+    friend class Node;
     Node* target_ = nullptr;  // not retained: the node owns its actions
     int tag_ = -1;
+    unsigned pass_ = 0;       // frame it was started in by a timer or call-back
 };
 
 // An action with a duration; subclasses implement update(t), t from 0 to 1.
@@ -46,9 +49,9 @@ public:
     virtual void update(float t) = 0;
 
 protected:
-    explicit ActionInterval(float duration) : duration_(duration) {}
+    explicit ActionInterval(float duration) : duration_(duration < 0 ? 0 : duration) {}
     float duration_;
-    float elapsed_ = 0;
+    double elapsed_ = 0;
     bool done_ = false;
 };
 
@@ -148,6 +151,7 @@ protected:
 class CallFunc : public Action {
 public:
     static CallFunc* create(std::function<void()> fn);
+    void startWithTarget(Node* target) override;
     float step(float dt) override;
     bool isDone() const override { return done_; }
     Action* clone() const override;
@@ -173,16 +177,15 @@ public:
 
 protected:
     Sequence() = default;
-    std::vector<Action*> actions_;  // retained templates
-    Action* current_ = nullptr;     // retained clone being run
+    std::vector<Action*> actions_;  // retained, run in place one by one
     size_t index_ = 0;
-    bool done_ = false;
 };
 
 // Runs its actions side by side; done when the longest is.
 class Spawn : public Action {
 public:
     static Spawn* create(std::initializer_list<Action*> actions);
+    static Spawn* create(const std::vector<Action*>& actions);
     void startWithTarget(Node* target) override;
     float step(float dt) override;
     bool isDone() const override;
@@ -193,8 +196,7 @@ public:
 
 protected:
     Spawn() = default;
-    std::vector<Action*> actions_;
-    std::vector<Action*> running_;
+    std::vector<Action*> actions_;  // retained
 };
 
 class Repeat : public Action {
@@ -210,8 +212,7 @@ public:
 
 protected:
     Repeat() = default;
-    Action* inner_ = nullptr;    // retained template
-    Action* current_ = nullptr;  // retained clone being run
+    Action* inner_ = nullptr;  // retained, restarted for every round
     unsigned times_ = 0, count_ = 0;
 };
 
@@ -227,8 +228,7 @@ public:
 
 protected:
     RepeatForever() = default;
-    Action* inner_ = nullptr;
-    Action* current_ = nullptr;
+    Action* inner_ = nullptr;  // retained, restarted for every round
 };
 
 }  // namespace engine

@@ -20,7 +20,9 @@ class GLView;
 class Director {
 public:
     static Director* getInstance();
-    // Tears down the running scene, caches and queued work (tests, exit).
+    // Tears down the scenes, the view, listeners and queued work, and puts
+    // every setting back to its default (tests, exit). The caches of images
+    // and frames are the platform's; the Harness clears them too.
     static void reset();
 
     // --- view and resolution -------------------------------------------------
@@ -46,7 +48,8 @@ public:
 
     // --- scenes ---------------------------------------------------------------
     void runWithScene(Scene* scene);
-    // At once: the old scene leaves and is released before the next frame.
+    // At once: the old scene leaves now and is released before the next
+    // frame (at the end of the current one when called during a frame).
     void replaceScene(Scene* scene);
     // Through a fade to black and back: the new scene is entered when the
     // fade starts while the old one keeps running under it; touches are off
@@ -72,6 +75,8 @@ public:
 private:
     Director() = default;
     void finishTransition();
+    void retire(Ptr<Scene> scene);  // leaves; released once no frame needs it
+    void runMainThreadTasks();
 
     GLView* view_ = nullptr;
     Size designSize_{1000, 2000};
@@ -84,6 +89,10 @@ private:
     double totalTime_ = 0;
     unsigned long frames_ = 0;
     Renderer* renderer_ = nullptr;
+    TouchDispatcher* dispatcher_ = nullptr;  // lives as long as the process
+    bool inTick_ = false;
+    std::vector<Ptr<Scene>> retired_;        // left, released at the end of the frame
+    std::vector<Ptr<Node>> frameNodes_;      // the running nodes of this frame
     std::mutex queueMutex_;
     std::vector<std::function<void()>> mainThreadQueue_;
 };

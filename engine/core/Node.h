@@ -92,11 +92,18 @@ public:
     // --- look ---------------------------------------------------------------
     void setVisible(bool v) { visible_ = v; }
     bool isVisible() const { return visible_; }
-    // Opacity 0..255 and colour multiply into every descendant's drawing.
+    // Opacity 0..255 and colour tint the node's own drawing. A node that
+    // cascades multiplies them into its descendants' drawing too (menus and
+    // menu items do; plain nodes, layers, sprites and labels do not, so a
+    // half-transparent dimming layer keeps its panel opaque).
     virtual void setOpacity(uint8_t o) { opacity_ = o; }
     uint8_t getOpacity() const { return opacity_; }
     virtual void setColor(const Color3B& c) { color_ = c; }
     const Color3B& getColor() const { return color_; }
+    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
 
     // --- actions --------------------------------------------------------------
     Action* runAction(Action* action);  // retained until done or stopped
@@ -127,16 +134,25 @@ public:
     virtual void onExit();
 
     // --- drawing and frames (engine use) -----------------------------------
+    // Draws children with negative z, then the node, then the other children.
+    // `parentOpacity` (0..1) and `parentColor` are what the parent cascades.
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity,
                const Color3B& parentColor);
+    // `opacity` (0..1) and `color` are the node's displayed values.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld, float opacity,
                       const Color3B& color);
     // Advances this node's timers, then its actions (the Director calls it
     // for every running node, timers first for all nodes, then actions).
     void updateTimers(float dt);
     void updateActions(float dt);
-    // Every running node below and including this one, in draw order.
+    // Every running node below and including this one, parents first.
     void collectRunningNodes(std::vector<Ptr<Node>>& out);
+    // The Director brackets the timer and action passes of a frame with
+    // these: timers and actions started during them (by a timer or a
+    // call-back) take their first step in the next frame, as if started at
+    // the end of this one. Those started by touches step in the same frame.
+    static void beginUpdatePasses();
+    static void endUpdatePasses();
 
     // A readable class name for tools ("Sprite", "GameScene"...).
     virtual std::string className() const { return "Node"; }
@@ -147,13 +163,15 @@ protected:
     Node();
 
 private:
-    void sortChildren();
+    void insertChild(Node* child);  // at its place in draw order
+    void detachChild(size_t index, bool cleanup);
+    void compactTimers();
+    void compactActions();
 
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;  // retained
-    std::vector<int> childOrder_;  // insertion serial, for stable z sorting
+    std::vector<Node*> children_;  // retained, in draw order
     int zOrder_ = 0;
-    int orderOfArrival_ = 0;
+    unsigned orderOfArrival_ = 0;  // serial of the last insertion or z change
     int tag_ = -1;
     std::string name_;
 
@@ -165,10 +183,13 @@ private:
     bool visible_ = true;
     uint8_t opacity_ = 255;
     Color3B color_;
+    bool cascadeOpacity_ = false, cascadeColor_ = false;
     bool running_ = false;
 
+    // Removal while a pass runs leaves a null slot, compacted afterwards.
     std::vector<Action*> actions_;  // retained
     std::vector<Timer*> timers_;    // owned
+    int actionPasses_ = 0, timerPasses_ = 0;  // > 0 while being advanced
 };
 
 }  // namespace engine

@@ -73,11 +73,18 @@ public:
     void addListenerWithSceneGraphPriority(EventListenerTouchOneByOne* listener, Node* node);
     void removeListener(EventListenerTouchOneByOne* listener);
     void removeListenersForNode(Node* node);
+    // Drops every listener, queued and active touch, and switches input back on.
     void removeAll();
+    int listenerCount() const { return int(listeners_.size()); }
 
-    // While off (during a scene fade) every new touch is ignored.
+    // The game's switch for all touch input. While it is off, or while a
+    // scene fade runs, queued touches are dropped and touches in progress
+    // are cancelled (their listeners get onTouchCancelled).
     void setInputEnabled(bool on) { inputEnabled_ = on; }
     bool isInputEnabled() const { return inputEnabled_; }
+    // Director use: input off for the length of a fade.
+    void setBlockedByTransition(bool on) { blocked_ = on; }
+    bool isAcceptingInput() const { return inputEnabled_ && !blocked_; }
 
     // Input from the platform or the harness, in design units. Delivered on
     // the next Director::tick, in order.
@@ -96,11 +103,15 @@ private:
     void began(int id, const Vec2& p);
     void moved(int id, const Vec2& p);
     void ended(int id, const Vec2& p, bool cancelled);
+    void cancelAll();
+    // Listeners that may see a new touch, topmost node first.
+    std::vector<Ptr<EventListenerTouchOneByOne>> listenersInTouchOrder() const;
 
     std::vector<EventListenerTouchOneByOne*> listeners_;  // retained
     std::vector<Pending> pending_;
     std::vector<Active> active_;
     bool inputEnabled_ = true;
+    bool blocked_ = false;
 };
 
 }  // namespace engine

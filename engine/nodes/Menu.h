@@ -21,7 +21,7 @@ class MenuItem : public Node {
 public:
     using Callback = std::function<void(Ref* sender)>;
     void setCallback(Callback cb) { callback_ = std::move(cb); }
-    void setEnabled(bool e) { enabled_ = e; }
+    virtual void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
     virtual void selected() { selected_ = true; }
     virtual void unselected() { selected_ = false; }
@@ -51,10 +51,12 @@ public:
                                             const std::string& selectedFrame, Callback cb);
     void selected() override;
     void unselected() override;
+    void setEnabled(bool e) override;
     Sprite* getNormalImage() const { return normal_; }
     Sprite* getSelectedImage() const { return selectedImg_; }
     void setNormalImage(Sprite* s);
     void setSelectedImage(Sprite* s);
+    void setDisabledImage(Sprite* s);
     std::string normalImageName() const override;
     std::string className() const override { return "MenuItemSprite"; }
 
@@ -74,6 +76,7 @@ public:
     void setSelectedIndex(unsigned index);
     unsigned getSelectedIndex() const { return index_; }
     MenuItem* getSelectedItem() const;
+    const std::vector<MenuItem*>& getSubItems() const { return items_; }
     void activate() override;
     void selected() override;
     void unselected() override;
@@ -82,6 +85,7 @@ public:
 
 protected:
     MenuItemToggle() = default;
+    ~MenuItemToggle() override;
     std::vector<MenuItem*> items_;  // retained; only the selected one is a child
     unsigned index_ = 0;
 };
@@ -94,20 +98,24 @@ public:
     void addItem(MenuItem* item) { addChild(item); }
     void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
+    EventListenerTouchOneByOne* getTouchListener() const { return listener_; }
     std::string className() const override { return "Menu"; }
     void onEnter() override;
     void onExit() override;
+    ~Menu() override;
 
 protected:
     Menu();
+    void setPressed(MenuItem* item);  // retains the item while it is held
     bool touchBegan(Touch* t);
     void touchMoved(Touch* t);
     void touchEnded(Touch* t);
     void touchCancelled(Touch* t);
     MenuItem* itemForTouch(Touch* t) const;
+    bool canClaim() const;  // enabled, and visible with every ancestor
     bool enabled_ = true;
-    MenuItem* pressed_ = nullptr;
-    EventListenerTouchOneByOne* listener_ = nullptr;
+    MenuItem* pressed_ = nullptr;  // retained while the touch is held
+    EventListenerTouchOneByOne* listener_ = nullptr;  // retained
 };
 
 }  // namespace engine

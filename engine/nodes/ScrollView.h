@@ -34,6 +34,7 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    ~ScrollView() override;
     std::string className() const override { return "ScrollView"; }
     // Clips the container to the view rectangle.
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity,
@@ -45,12 +46,16 @@ protected:
     void touchMoved(Touch* t);
     void touchEnded(Touch* t);
     void update(float dt);  // inertia and settling
+    Vec2 clampOffset(const Vec2& offset) const;
+    Vec2 allowed(const Vec2& delta) const;  // the delta along the scroll direction
 
     Direction direction_ = Direction::VERTICAL;
     Node* container_ = nullptr;
-    EventListenerTouchOneByOne* listener_ = nullptr;
+    EventListenerTouchOneByOne* listener_ = nullptr;  // retained
     bool touchEnabled_ = true, dragging_ = false, bounceable_ = true;
-    Vec2 velocity_;
+    bool touching_ = false;
+    Vec2 velocity_;           // design units per second, after a flick
+    double lastMoveTime_ = 0;  // Director time of the last drag step
 };
 
 }  // namespace engine

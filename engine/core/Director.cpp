@@ -1,0 +1,212 @@
+#include "engine/core/Director.h"
+
+#include <algorithm>
+
+#include "engine/core/DrawRect.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/Renderer.h"
+
+namespace engine {
+
+Director* Director::getInstance() {
+    static Director* instance = new Director();  // never destroyed: nodes may outlive main
+    return instance;
+}
+
+void Director::reset() {
+    Director* d = getInstance();
+    if (d->outgoing_) d->finishTransition();
+    if (d->running_) {
+        Ptr<Scene> old = d->running_;
+        d->running_.reset();
+        if (old->isRunning()) old->onExit();
+        old->cleanup();
+    }
+    d->retired_.clear();
+    d->frameNodes_.clear();
+    d->getTouchDispatcher()->removeAll();
+    {
+        std::lock_guard<std::mutex> lock(d->queueMutex_);
+        d->mainThreadQueue_.clear();
+    }
+    d->setOpenGLView(nullptr);
+    d->renderer_ = nullptr;
+    d->designSize_ = {1000, 2000};
+    d->animationInterval_ = 1.0 / 60;
+    d->displayStats_ = false;
+    d->animating_ = true;
+    d->fadeDuration_ = d->fadeElapsed_ = 0;
+    d->totalTime_ = 0;
+    d->frames_ = 0;
+    drainAutoreleasePool();
+}
+
+// --- view and resolution -------------------------------------------------------
+
+void Director::setOpenGLView(GLView* view) {
+    if (view == view_) return;
+    if (view) view->retain();
+    if (view_) view_->release();
+    view_ = view;
+}
+
+void Director::setDesignResolutionSize(float width, float height) {
+    if (width > 0 && height > 0) designSize_ = {width, height};
+}
+
+Size Director::getFrameSize() const {
+    if (view_) return view_->getFrameSize();
+    return designSize_;
+}
+
+Size Director::getVisibleSize() const {
+    Size frame = getFrameSize();
+    if (frame.width <= 0 || frame.height <= 0) return designSize_;
+    return {designSize_.width, designSize_.width * frame.height / frame.width};
+}
+
+float Director::getContentScale() const {
+    Size frame = getFrameSize();
+    return frame.width > 0 ? frame.width / designSize_.width : 1.0f;
+}
+
+// --- scenes ----------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (running_) {
+        replaceScene(scene);
+        return;
+    }
+    running_ = scene;
+    scene->onEnter();
+}
+
+void Director::retire(Ptr<Scene> scene) {
+    if (!scene) return;
+    if (scene->isRunning()) scene->onExit();
+    scene->cleanup();
+    retired_.push_back(std::move(scene));
+    // Within a frame, handlers of the old scene may still be on the stack.
+    if (!inTick_) retired_.clear();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene || scene == running_.get()) return;
+    if (outgoing_) finishTransition();
+    Ptr<Scene> old = running_;
+    running_ = scene;
+    retire(old);
+    scene->onEnter();
+}
+
+void Director::replaceSceneWithFade(Scene* scene, float duration) {
+    if (!scene || scene == running_.get()) return;
+    if (outgoing_) finishTransition();
+    if (!running_ || duration <= 0) {
+        replaceScene(scene);
+        return;
+    }
+    outgoing_ = running_;
+    running_ = scene;
+    fadeDuration_ = duration;
+    fadeElapsed_ = 0;
+    getTouchDispatcher()->setBlockedByTransition(true);
+    scene->onEnter();  // runs from the start of the fade, under the old one
+}
+
+void Director::finishTransition() {
+    Ptr<Scene> old = outgoing_;
+    outgoing_.reset();
+    fadeElapsed_ = fadeDuration_ = 0;
+    getTouchDispatcher()->setBlockedByTransition(false);
+    retire(old);
+}
+
+bool Director::isInTransition() const { return bool(outgoing_); }
+
+// --- frames -------------------------------------------------------------------------
+
+TouchDispatcher* Director::getTouchDispatcher() {
+    if (!dispatcher_) dispatcher_ = new TouchDispatcher();
+    return dispatcher_;
+}
+
+void Director::performInMainThread(std::function<void()> fn) {
+    if (!fn) return;
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    mainThreadQueue_.push_back(std::move(fn));
+}
+
+void Director::runMainThreadTasks() {
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        tasks.swap(mainThreadQueue_);
+    }
+    for (auto& task : tasks) task();
+}
+
+void Director::tick(float dt) {
+    if (!animating_ || inTick_) return;
+    if (dt < 0) dt = 0;
+    inTick_ = true;
+    totalTime_ += dt;
+    ++frames_;
+
+    runMainThreadTasks();
+    getTouchDispatcher()->dispatchQueued();
+
+    if (outgoing_) fadeElapsed_ += dt;
+    frameNodes_.clear();
+    if (outgoing_) outgoing_->collectRunningNodes(frameNodes_);
+    if (running_) running_->collectRunningNodes(frameNodes_);
+
+    // Timers of every node first, then actions; a node that left the running
+    // scene during the frame (or was cleaned up) is skipped.
+    Node::beginUpdatePasses();
+    for (auto& node : frameNodes_)
+        if (node->isRunning()) node->updateTimers(dt);
+    for (auto& node : frameNodes_)
+        if (node->isRunning()) node->updateActions(dt);
+    Node::endUpdatePasses();
+    frameNodes_.clear();
+
+    if (outgoing_ && fadeElapsed_ + 1e-5f >= fadeDuration_) finishTransition();
+
+    if (renderer_) drawScene();
+    inTick_ = false;
+    retired_.clear();
+    drainAutoreleasePool();
+}
+
+void Director::drawScene() {
+    if (!renderer_) return;
+    Size frame = getFrameSize();
+    renderer_->setViewport(getContentScale(), int(frame.width + 0.5f), int(frame.height + 0.5f));
+    renderer_->beginFrame({0, 0, 0, 255});
+    // A fade shows the old scene darkening to black, then the new one
+    // coming out of it.
+    Scene* shown = running_.get();
+    float black = 0;
+    if (outgoing_) {
+        float half = fadeDuration_ / 2;
+        if (fadeElapsed_ < half) {
+            shown = outgoing_.get();
+            black = fadeElapsed_ / half;
+        } else {
+            black = 1 - (fadeElapsed_ - half) / half;
+        }
+    }
+    AffineTransform identity;
+    if (shown) shown->visit(*renderer_, identity, 1.0f, Color3B::WHITE);
+    if (black > 0) {
+        Size visible = getVisibleSize();
+        uint8_t a = uint8_t(std::min(1.0f, black) * 255 + 0.5f);
+        fillRect(*renderer_, identity, {0, 0, visible.width, visible.height}, {0, 0, 0, a});
+    }
+    renderer_->endFrame();
+}
+
+}  // namespace engine
