@@ -97,7 +97,7 @@ def mode_toggle(colour, icon, chosen):
     svg = Svg(size, size)
     body = size - SHADOW_ROOM - 8
     x = y = 4
-    face = colour if chosen else shade(mix(colour, (120, 120, 150), 0.55), 0.72)
+    face = colour if chosen else shade(mix(colour, (150, 150, 176), 0.5), 0.78)
     svg.add(glossy_body(svg, pill_shape(x, y, body, body, radius=50), (x, y, body, body), face, False))
     if chosen:  # a gold ring marks the chosen mode
         svg.add(rect(x + 2, y + 2, body - 4, body - 4, 48,

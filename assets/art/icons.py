@@ -77,11 +77,11 @@ def replay(s, dark):
 
 
 def undo(s, dark):
-    r = .25 * s
-    out = '<path d="%s" %s/>' % (_arc(0, .04 * s, r, 180, 450), _stroke(s, .13))
-    # the arc ends on the left pointing up, so the head points up-left
-    ex, ey = -r, .04 * s
-    return out + _arrow_head(ex, ey - .02 * s, 0, -1, .2 * s, .17 * s)
+    """A return arrow: up from the lower right, round the bend, to the left."""
+    path = "M%s,%s L%s,%s A%s,%s 0 0 0 %s,%s L%s,%s" % (
+        fmt(.26 * s), fmt(.3 * s), fmt(.26 * s), fmt(.04 * s), fmt(.2 * s), fmt(.2 * s),
+        fmt(.06 * s), fmt(-.16 * s), fmt(-.1 * s), fmt(-.16 * s))
+    return '<path d="%s" %s/>' % (path, _stroke(s, .13)) + _arrow_head(-.1 * s, -.16 * s, -1, 0, .22 * s, .2 * s)
 
 
 def trophy(s, dark):

@@ -155,36 +155,36 @@ def coin():
 
 
 def rule_picture(connected):
-    """A 3 x 3 piece of board: a group of three pink stars that touch, or two
-    that only meet at a corner."""
+    """A piece of board, three columns by two rows: a group of three pink
+    stars that touch side by side, or two that only meet at a corner; a
+    badge below says yes or no."""
     s = 300
     svg = Svg(s, s)
     svg.add(rect(4, 4, s - 8, s - 8, 36, 'fill="%s" fill-opacity="0.85" stroke="%s" stroke-width="4" stroke-opacity="0.7"'
                  % (hexc(shade(PANEL, 0.9)), hexc(PANEL_RIM))))
-    grid = ((3, 3, 5), (4, 3, 1), (2, 5, 3)) if connected else ((3, 5, 4), (1, 3, 2), (4, 1, 3))
-    pitch, origin = 88, 62
-    linked = {(0, 0), (0, 1), (1, 1)} if connected else set()
+    grid = ((3, 3, 5), (4, 3, 1)) if connected else ((3, 5, 4), (1, 3, 2))
+    group = {(0, 0), (0, 1), (1, 1)} if connected else {(0, 0), (1, 1)}
+    pitch, left, top = 86, 64, 66
     if connected:  # a glow joins the stars of the group
-        path = "M%s,%s L%s,%s L%s,%s" % (origin, origin, origin + pitch, origin, origin + pitch, origin + pitch)
-        svg.add('<path d="%s" fill="none" stroke="#fff3a8" stroke-opacity="0.75" stroke-width="26" '
-                'stroke-linecap="round" stroke-linejoin="round"/>' % path)
+        path = "M%s,%s L%s,%s L%s,%s" % (left, top, left + pitch, top, left + pitch, top + pitch)
+        svg.add('<path d="%s" fill="none" stroke="#fff6c0" stroke-opacity="0.9" stroke-width="30" '
+                'stroke-linecap="round" stroke-linejoin="round" filter="%s"/>' % (path, svg.blur(6)))
     for row, kinds in enumerate(grid):
         for col, kind in enumerate(kinds):
-            cx, cy = origin + col * pitch, origin + row * pitch
-            scale = 0.74
-            opacity = "1" if (row, col) in linked or not connected else "0.55"
+            cx, cy = left + col * pitch, top + row * pitch
+            scale = 0.72
+            opacity = "1" if (row, col) in group else "0.5"
             svg.add('<g opacity="%s" transform="translate(%s,%s) scale(%s)">%s</g>' % (
                 opacity, fmt(cx - 60 * scale), fmt(cy - 60 * scale), fmt(scale), stars_atlas.star_markup(svg, kind)))
-    # a badge says yes or no
-    bx, by = s - 50, s - 50
+    bx, by = s / 2, 246
     if connected:
-        svg.add(circle(bx, by, 34, 'fill="#4cc85c" stroke="#ffffff" stroke-width="5"'))
-        svg.add('<path d="M%s,%s l11,12 l20,-24" fill="none" stroke="#ffffff" stroke-width="9" stroke-linecap="round" '
-                'stroke-linejoin="round"/>' % (fmt(bx - 16), fmt(by + 1)))
+        svg.add(circle(bx, by, 32, 'fill="#4cc85c" stroke="#ffffff" stroke-width="5"'))
+        svg.add('<path d="M%s,%s l10,11 l19,-23" fill="none" stroke="#ffffff" stroke-width="9" stroke-linecap="round" '
+                'stroke-linejoin="round"/>' % (fmt(bx - 15), fmt(by + 1)))
     else:
-        svg.add(circle(bx, by, 34, 'fill="#f04e60" stroke="#ffffff" stroke-width="5"'))
-        svg.add('<path d="M%s,%s l26,26 M%s,%s l-26,26" stroke="#ffffff" stroke-width="9" stroke-linecap="round"/>'
-                % (fmt(bx - 13), fmt(by - 13), fmt(bx + 13), fmt(by - 13)))
+        svg.add(circle(bx, by, 32, 'fill="#f04e60" stroke="#ffffff" stroke-width="5"'))
+        svg.add('<path d="M%s,%s l24,24 M%s,%s l-24,24" stroke="#ffffff" stroke-width="9" stroke-linecap="round"/>'
+                % (fmt(bx - 12), fmt(by - 12), fmt(bx + 12), fmt(by - 12)))
     return svg.render()
 
 
