@@ -1,9 +1,20 @@
 // Checks the baked asset folder against what the game loads: every atlas
-// parses and its frames lie inside their texture without touching each
-// other, every frame and image the game names is there, button pairs match
-// in size, and the sounds and the font are real files of their kind.
+// parses (by its own reading and through the engine) and its frames lie
+// inside their texture with clean transparent gaps, every frame and image the
+// game names is there, button pairs match in size, the sounds are MP3
+// streams, and the font is a real font file with every glyph the game's
+// texts use.
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+
+#include "engine/core/Geometry.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Font.h"
+#include "engine/platform/Image.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Texture.h"
+#include "engine/testing/Harness.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,17 +31,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The source tree, found from this file, and the asset folder the build
-// makes beside the test executable's folder (build/tests -> build/assets).
+// The source tree, found from this file: the game's code is scanned for names.
 fs::path sourceRoot() { return fs::path(__FILE__).parent_path().parent_path().parent_path(); }
-
-fs::path assetsDir() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-        if (fs::exists(dir / "assets" / "buttons.plist")) return dir / "assets";
-    return {};
-}
 
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -161,9 +163,17 @@ const char* const kFont = "fonts/华康海报体W12.ttf";
 class Assets : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = assetsDir();
-        ASSERT_FALSE(dir.empty()) << "no built asset folder beside the test executable";
+        dir = engine::builtAssetsDirectory();
+        ASSERT_TRUE(fs::is_directory(dir)) << dir;
+        savedAssetsDir_ = engine::FileUtils::getInstance()->getAssetsDirectory();
+        engine::FileUtils::getInstance()->setAssetsDirectory(dir.string());
+        engine::resetLogOnce();
         for (const auto& [plist, names] : framesByAtlas()) atlases[plist] = readAtlas(dir / plist);
+    }
+    void TearDown() override {
+        engine::SpriteFrameCache::getInstance()->removeAll();
+        engine::TextureCache::getInstance()->removeAll();
+        engine::FileUtils::getInstance()->setAssetsDirectory(savedAssetsDir_);
     }
     bool isFrame(const std::string& name) const {
         for (const auto& [plist, atlas] : atlases)
@@ -172,6 +182,9 @@ protected:
     }
     fs::path dir;
     std::map<std::string, Atlas> atlases;
+
+private:
+    std::string savedAssetsDir_;
 };
 
 TEST_F(Assets, EveryAtlasIsWellFormedAndItsFramesFitTheTexture) {
@@ -179,10 +192,13 @@ TEST_F(Assets, EveryAtlasIsWellFormedAndItsFramesFitTheTexture) {
         SCOPED_TRACE(plist);
         ASSERT_TRUE(atlas.error.empty()) << atlas.error;
         EXPECT_EQ(atlas.format, 2);
-        int texW = 0, texH = 0;
-        ASSERT_TRUE(pngSize(dir / atlas.texture, texW, texH)) << atlas.texture << " is not a PNG";
+        engine::Image texture;
+        std::string error;
+        ASSERT_TRUE(engine::Image::loadPng((dir / atlas.texture).string(), texture, error)) << error;
+        const int texW = texture.width, texH = texture.height;
         EXPECT_EQ(texW, atlas.width);
         EXPECT_EQ(texH, atlas.height);
+        auto alpha = [&](int x, int y) { return x < 0 || y < 0 || x >= texW || y >= texH ? 0 : texture.pixel(x, y)[3]; };
         std::vector<std::pair<std::string, IntRect>> placed;
         for (const auto& [name, f] : atlas.frames) {
             SCOPED_TRACE(name);
@@ -204,6 +220,19 @@ TEST_F(Assets, EveryAtlasIsWellFormedAndItsFramesFitTheTexture) {
             EXPECT_DOUBLE_EQ(f.offsetX, f.colorRect.x + f.colorRect.w / 2.0 - f.sourceW / 2.0);
             EXPECT_DOUBLE_EQ(f.offsetY, f.sourceH / 2.0 - (f.colorRect.y + f.colorRect.h / 2.0));
             placed.push_back({name, f.frame});
+            // trimmed cleanly: every edge of the frame has a visible pixel, the ring around it none
+            const IntRect& r = f.frame;
+            bool top = false, bottom = false, left = false, right = false, ring = false;
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                top |= alpha(x, r.y) != 0, bottom |= alpha(x, r.y + r.h - 1) != 0;
+                ring |= alpha(x, r.y - 1) != 0 || alpha(x, r.y + r.h) != 0;
+            }
+            for (int y = r.y; y < r.y + r.h; ++y) {
+                left |= alpha(r.x, y) != 0, right |= alpha(r.x + r.w - 1, y) != 0;
+                ring |= alpha(r.x - 1, y) != 0 || alpha(r.x + r.w, y) != 0;
+            }
+            EXPECT_TRUE(top && bottom && left && right) << "a transparent edge was left in";
+            EXPECT_FALSE(ring) << "pixels next to the frame would bleed into it";
         }
         // at least one transparent pixel between any two frames, so none bleeds into another
         for (size_t i = 0; i < placed.size(); ++i)
@@ -216,9 +245,21 @@ TEST_F(Assets, EveryAtlasIsWellFormedAndItsFramesFitTheTexture) {
     }
 }
 
-TEST_F(Assets, EveryFrameTheGameNamesIsInItsAtlas) {
-    for (const auto& [plist, names] : framesByAtlas())
-        for (const auto& name : names) EXPECT_TRUE(atlases[plist].frames.count(name)) << name << " missing from " << plist;
+TEST_F(Assets, TheEngineLoadsEveryAtlasWithEveryFrameTheGameNames) {
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    for (const auto& [plist, names] : framesByAtlas()) {
+        SCOPED_TRACE(plist);
+        ASSERT_TRUE(cache->addSpriteFramesWithFile(plist));
+        for (const auto& name : names) {
+            EXPECT_TRUE(atlases[plist].frames.count(name)) << name << " missing from " << plist;
+            engine::SpriteFrame* frame = cache->getSpriteFrameByName(name);
+            ASSERT_NE(frame, nullptr) << name;
+            const Frame& f = atlases[plist].frames[name];
+            EXPECT_EQ(frame->getOriginalSize().width, float(f.sourceW)) << name;
+            EXPECT_EQ(frame->getOriginalSize().height, float(f.sourceH)) << name;
+        }
+    }
+    EXPECT_TRUE(engine::missingAssets().empty());
 }
 
 TEST_F(Assets, FrameSizesTheLayoutsRelyOn) {
@@ -241,16 +282,17 @@ TEST_F(Assets, FrameSizesTheLayoutsRelyOn) {
         }
 }
 
-TEST_F(Assets, ImageFilesAreThere) {
-    for (const auto& name : kImageFiles) {
+TEST_F(Assets, TheEngineLoadsEveryImageFile) {
+    for (const auto& name : kImageFiles) EXPECT_NE(engine::TextureCache::getInstance()->addImage(name), nullptr) << name;
+    EXPECT_TRUE(engine::missingAssets().empty());
+    for (int size : {48, 128, 256}) {
         int w = 0, h = 0;
-        EXPECT_TRUE(pngSize(dir / name, w, h)) << name << " is missing or not a PNG";
+        std::string icon = "icons/lumora-" + std::to_string(size) + ".png";
+        ASSERT_TRUE(pngSize(dir / icon, w, h)) << icon;
+        EXPECT_EQ(w, size);
+        EXPECT_EQ(h, size);
     }
-    for (const char* icon : {"icons/lumora-48.png", "icons/lumora-128.png", "icons/lumora-256.png"}) {
-        int w = 0, h = 0;
-        EXPECT_TRUE(pngSize(dir / icon, w, h)) << icon;
-    }
-    EXPECT_TRUE(fs::exists(dir / "icons/lumora.svg"));
+    EXPECT_NE(readAll(dir / "icons/lumora.svg").find("<svg"), std::string::npos);
 }
 
 // An MPEG-1 layer III stream: optional ID3 tag, then frames whose headers
@@ -285,12 +327,92 @@ TEST_F(Assets, SoundsAreShortMp3Files) {
     }
 }
 
-TEST_F(Assets, FontIsAnOpenTypeFileWithItsLicence) {
+uint32_t be(const std::string& d, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | uint8_t(at + i < d.size() ? d[at + i] : 0);
+    return v;
+}
+
+// The characters a font file maps to glyphs (its cmap: format 12, else 4).
+std::set<uint32_t> fontCharacters(const std::string& font) {
+    std::set<uint32_t> out;
+    size_t cmap = 0;
+    for (uint32_t i = 0, n = be(font, 4, 2); i < n; ++i)
+        if (font.compare(12 + 16 * i, 4, "cmap") == 0) cmap = be(font, 12 + 16 * i + 8, 4);
+    if (!cmap) return out;
+    size_t format12 = 0, format4 = 0;
+    for (uint32_t i = 0, n = be(font, cmap + 2, 2); i < n; ++i) {
+        size_t rec = cmap + 4 + 8 * i, sub = cmap + be(font, rec + 4, 4);
+        uint32_t platform = be(font, rec, 2), format = be(font, sub, 2);
+        if (format == 12 && (platform == 3 || platform == 0)) format12 = sub;
+        if (format == 4 && (platform == 3 || platform == 0)) format4 = sub;
+    }
+    if (format12) {
+        for (uint32_t g = 0, n = be(font, format12 + 12, 4); g < n; ++g) {
+            size_t at = format12 + 16 + 12 * g;
+            for (uint32_t c = be(font, at, 4), end = be(font, at + 4, 4); c <= end && c < 0x110000; ++c) out.insert(c);
+        }
+    } else if (format4) {
+        uint32_t segs = be(font, format4 + 6, 2) / 2;
+        size_t ends = format4 + 14, starts = ends + 2 * segs + 2;
+        for (uint32_t i = 0; i < segs; ++i)
+            for (uint32_t c = be(font, starts + 2 * i, 2), end = be(font, ends + 2 * i, 2); c <= end && c != 0xffff; ++c)
+                out.insert(c);
+    }
+    return out;
+}
+
+// The characters of every string literal in a C++ source (comments skipped).
+void literalCharacters(const std::string& src, std::set<uint32_t>& out) {
+    for (size_t i = 0; i < src.size(); ++i) {
+        if (src.compare(i, 2, "//") == 0) {
+            i = src.find('\n', i);
+            if (i == std::string::npos) return;
+        } else if (src.compare(i, 2, "/*") == 0) {
+            i = src.find("*/", i + 2);
+            if (i == std::string::npos) return;
+            ++i;
+        } else if (src[i] == '\'') {
+            for (++i; i < src.size() && src[i] != '\''; ++i)
+                if (src[i] == '\\') ++i;
+        } else if (src[i] == '"') {
+            for (++i; i < src.size() && src[i] != '"'; ++i) {
+                unsigned char c = src[i];
+                if (c == '\\') {
+                    ++i;  // an escape such as \n: not drawn as a glyph
+                } else if (c >= 0x20 && c < 0x80) {
+                    out.insert(c);
+                } else if (c >= 0xc0) {
+                    int extra = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : 1;
+                    uint32_t cp = c & (0x3f >> extra);
+                    for (int k = 0; k < extra && i + 1 < src.size(); ++k) cp = (cp << 6) | (uint8_t(src[++i]) & 0x3f);
+                    out.insert(cp);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Assets, FontIsAFontFileWithItsLicenceAndEveryCharacterOfTheGame) {
     std::string font = readAll(dir / kFont);
     ASSERT_GT(font.size(), 1000u) << kFont;
     bool sfnt = font.compare(0, 4, "OTTO") == 0 || font.compare(0, 4, std::string("\0\1\0\0", 4)) == 0;
     EXPECT_TRUE(sfnt) << "not a single OpenType/TrueType font";
     EXPECT_NE(readAll(dir / "fonts/LICENSE-font.txt").find("SIL OPEN FONT LICENSE"), std::string::npos);
+
+    engine::Font* face = engine::Font::get(kFont, 36);
+    ASSERT_NE(face, nullptr);
+    EXPECT_GT(face->measure("PLAY 开始", 0).width, 0);
+    EXPECT_TRUE(engine::missingAssets().empty());
+
+    // no text of the game needs a glyph from elsewhere
+    std::set<uint32_t> used;
+    for (const auto& entry : fs::recursive_directory_iterator(sourceRoot() / "src"))
+        if (entry.path().extension() == ".cpp" || entry.path().extension() == ".h")
+            literalCharacters(readAll(entry.path()), used);
+    ASSERT_TRUE(used.count(0x5173)) << "the Chinese texts (第 %d 关) were not found in the game's code";
+    std::set<uint32_t> have = fontCharacters(font);
+    for (uint32_t c : used) EXPECT_TRUE(have.count(c)) << "no glyph for U+" << std::hex << c;
 }
 
 // Every asset name written in the game's code (patterns with %d expanded)
