@@ -5,9 +5,12 @@ import math
 import random
 
 import stars_atlas
+from PIL import ImageFont
 from svg import (GOLD, NIGHT_BOTTOM, NIGHT_TOP, STAR_COLOURS, Svg, circle, fmt, hexc, mix, rect, shade,
                  star_path)
 
+FONT_FILE = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"  # the face svg.FONT names
+FONT_INDEX = 2  # Noto Sans CJK SC Bold in that collection
 PANEL = (46, 28, 102)
 PANEL_RIM = (190, 168, 255)
 
@@ -66,20 +69,36 @@ def f_logo():
     w, h = 760, 300
     svg = Svg(w, h)
     fill = svg.linear([(0, (255, 250, 190)), (0.45, (255, 212, 64)), (1, (246, 140, 30))])
-    size = 196
-    base_y = 222
+    size = 184
+    base_y = 218
     # a deep outline and a shadow make the gold read on the night sky
     svg.add(svg.text(w / 2, base_y + 10, "Lumora", size, fill=hexc((36, 10, 70)), stroke=hexc((36, 10, 70)),
                      stroke_width=30, extra='opacity="0.55"'))
     svg.add(svg.text(w / 2, base_y, "Lumora", size, fill=hexc((84, 30, 140)), stroke=hexc((84, 30, 140)),
                      stroke_width=26))
     svg.add(svg.text(w / 2, base_y, "Lumora", size, fill=fill, stroke="#fff6d8", stroke_width=5))
+    # a small star shines in the hole of the "o"
+    ox, oy = o_centre(w / 2, base_y, size)
+    svg.add('<path d="%s" fill="#fff3b0" stroke="%s" stroke-width="2.5"/>' % (
+        star_path(ox, oy, size * 0.12, 0.48, size * 0.015), hexc((204, 120, 20))))
     # stars flying round the name
-    for cx, cy, r, kind in ((92, 62, 34, 1), (688, 70, 26, 5), (640, 262, 18, 3), (110, 262, 14, 4)):
+    for cx, cy, r, kind in ((96, 58, 32, 1), (684, 64, 26, 5), (636, 262, 18, 3), (118, 262, 14, 4)):
         svg.add('<path d="%s" fill="%s" stroke="%s" stroke-width="3"/>' % (
             star_path(cx, cy, r, 0.5, r * 0.16), hexc(STAR_COLOURS[kind]), hexc(shade(STAR_COLOURS[kind], 0.5))))
         svg.add(circle(cx - r * 0.25, cy - r * 0.2, r * 0.13, 'fill="#ffffff" fill-opacity="0.85"'))
     return svg.render()
+
+
+def o_centre(centre_x, base_y, size):
+    """Centre of the "o" of "Lumora" set centred at centre_x in the art's font."""
+    try:
+        face = ImageFont.truetype(FONT_FILE, int(size), index=FONT_INDEX)
+        left = centre_x - face.getlength("Lumora") / 2
+        x = left + face.getlength("Lum") + face.getlength("o") / 2
+        bbox = face.getbbox("o", anchor="ls")
+        return x, base_y + (bbox[1] + bbox[3]) / 2
+    except OSError:  # without the face the star still sits about right
+        return centre_x + size * 0.24, base_y - size * 0.27
 
 
 def panel(svg, x, y, w, h, radius):
