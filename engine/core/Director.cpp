@@ -182,9 +182,7 @@ void Director::tick(float dt) {
 }
 
 void Director::drawScene() {
-    if (!renderer_) return;
-    Size frame = getFrameSize();
-    renderer_->setViewport(getContentScale(), int(frame.width + 0.5f), int(frame.height + 0.5f));
+    if (!renderer_) return;  // its viewport is set by whoever made it
     renderer_->beginFrame({0, 0, 0, 255});
     // A fade shows the old scene darkening to black, then the new one
     // coming out of it.
