@@ -75,10 +75,11 @@ void Label::draw(Renderer& renderer, const AffineTransform& m, float opacity, co
     float scale = renderer.designToPixelScale();
     if (dirty_ || !texture_ || scale != rasterScale_) {
         texture_.reset();
-        Image img;
         Font* font = Font::get(config_.fontFilePath, config_.fontSize);
-        if (font && font->render(text_, lineSpacing_, align_, scale, img))
-            texture_ = Texture2D::createWithImage(std::move(img));
+        int w = 0, h = 0;
+        std::vector<uint8_t> alpha;
+        if (font && font->renderAlpha(text_, lineSpacing_, align_, scale, w, h, alpha))
+            texture_ = Texture2D::createWithAlphaMask(w, h, std::move(alpha));
         rasterScale_ = scale;
         dirty_ = false;
     }

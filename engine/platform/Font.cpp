@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -64,6 +65,14 @@ std::vector<std::vector<uint32_t>> decodeLines(const std::string& s) {
         else if (cp != '\r') lines.back().push_back(cp);
     }
     return lines;
+}
+
+// RGBA bytes of white text from its alpha plane, four bytes at a time.
+void expandWhite(const uint8_t* alpha, uint8_t* rgba, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t px = 0x00ffffffu | uint32_t(alpha[i]) << 24;  // bytes r g b a on little-endian
+        std::memcpy(rgba + i * 4, &px, 4);
+    }
 }
 
 struct Glyph {
@@ -147,7 +156,8 @@ public:
         return std::max(pen, right);
     }
 
-    void drawLine(const std::vector<uint32_t>& line, int x0, int y0, Image& out) {
+    // Draws the line's glyphs into an alpha plane `w` x `h` (overlaps keep the stronger ink).
+    void drawLine(const std::vector<uint32_t>& line, int x0, int y0, std::vector<uint8_t>& plane, int w, int h) {
         int pen = x0;
         uint32_t prev = 0;
         for (uint32_t cp : line) {
@@ -155,16 +165,11 @@ public:
             if (!g.fallback) pen += kerning(prev, cp);
             if (!g.rendered) render(cp, g);
             int gx = pen + g.left, gy = y0 + g.yShift;
-            for (int y = 0; y < g.h; ++y) {
-                int oy = gy + y;
-                if (oy < 0 || oy >= out.height) continue;
+            int xs = std::max(0, -gx), xe = std::min(g.w, w - gx);
+            for (int y = std::max(0, -gy); y < g.h && gy + y < h; ++y) {
                 const uint8_t* src = &g.alpha[size_t(y) * g.w];
-                for (int x = 0; x < g.w; ++x) {
-                    int ox = gx + x;
-                    if (ox < 0 || ox >= out.width || !src[x]) continue;
-                    uint8_t* p = out.pixel(ox, oy);
-                    p[3] = std::max(p[3], src[x]);
-                }
+                uint8_t* dst = &plane[size_t(gy + y) * w + gx];
+                for (int x = xs; x < xe; ++x) dst[x] = std::max(dst[x], src[x]);
             }
             pen += g.advance;
             prev = cp;
@@ -205,8 +210,8 @@ public:
         return {float(widest) * k, n * float(f->height()) * k + (n - 1) * lineSpacing};
     }
 
-    bool render(const std::string& utf8, float lineSpacing, TextHAlignment align, float pixelScale,
-                Image& out) const override {
+    bool renderAlpha(const std::string& utf8, float lineSpacing, TextHAlignment align, float pixelScale,
+                     int& outWidth, int& outHeight, std::vector<uint8_t>& plane) const override {
         if (utf8.empty()) return false;
         int px = std::max(1, int(std::lround(size_ * pixelScale)));
         Face* f = face(px);
@@ -223,15 +228,15 @@ public:
         int n = int(lines.size());
         int height = n * f->height() + (n - 1) * spacing;
         if (widest <= 0 || height <= 0) return false;
-        Image img(widest, height);
-        for (size_t i = 0; i < img.rgba.size(); i += 4) img.rgba[i] = img.rgba[i + 1] = img.rgba[i + 2] = 255;
+        plane.assign(size_t(widest) * height, 0);
         for (int i = 0; i < n; ++i) {
             int x = 0;
             if (align == TextHAlignment::CENTER) x = (widest - widths[size_t(i)]) / 2;
             else if (align == TextHAlignment::RIGHT) x = widest - widths[size_t(i)];
-            f->drawLine(lines[size_t(i)], x, i * (f->height() + spacing), img);
+            f->drawLine(lines[size_t(i)], x, i * (f->height() + spacing), plane, widest, height);
         }
-        out = std::move(img);
+        outWidth = widest;
+        outHeight = height;
         return true;
     }
 
@@ -288,5 +293,15 @@ Font* Font::get(const std::string& file, float size) {
 }
 
 void Font::closeAll() { fonts().clear(); }
+
+bool Font::render(const std::string& utf8, float lineSpacing, TextHAlignment align, float pixelScale,
+                  Image& out) const {
+    int w = 0, h = 0;
+    std::vector<uint8_t> alpha;
+    if (!renderAlpha(utf8, lineSpacing, align, pixelScale, w, h, alpha)) return false;
+    out = Image(w, h);
+    expandWhite(alpha.data(), out.rgba.data(), alpha.size());
+    return true;
+}
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/platform/Image.h"
@@ -23,8 +24,12 @@ public:
     virtual Size measure(const std::string& utf8, float lineSpacing) const = 0;
     // The block drawn white on transparent at `pixelScale` times the size,
     // lines aligned within the widest.
-    virtual bool render(const std::string& utf8, float lineSpacing, TextHAlignment align, float pixelScale,
-                        Image& out) const = 0;
+    bool render(const std::string& utf8, float lineSpacing, TextHAlignment align, float pixelScale,
+                Image& out) const;
+    // The same block as an alpha plane only (width * height bytes), which
+    // is all a label keeps in memory.
+    virtual bool renderAlpha(const std::string& utf8, float lineSpacing, TextHAlignment align, float pixelScale,
+                             int& width, int& height, std::vector<uint8_t>& alpha) const = 0;
     virtual ~Font() = default;
 protected:
     Font() = default;

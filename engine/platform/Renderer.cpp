@@ -26,6 +26,7 @@ public:
     void endFrame() override {}
     void* createNativeTexture(const Image&) override { return this; }
     void destroyNativeTexture(void*) override {}
+    bool needsPixels() const override { return false; }
     float designToPixelScale() const override { return scale_; }
     ~NullRenderer() override { Texture2D::forgetRenderer(*this); }
 

@@ -34,6 +34,8 @@ public:
     // Renderer use by Texture2D.
     virtual void* createNativeTexture(const Image& image) = 0;
     virtual void destroyNativeTexture(void* handle) = 0;
+    // False for a renderer that never looks at texture pixels (null).
+    virtual bool needsPixels() const { return true; }
     // The last frame as an image (offscreen renderers); false elsewhere.
     virtual bool readPixels(Image& out) { (void)out; return false; }
     virtual float designToPixelScale() const = 0;

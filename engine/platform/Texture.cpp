@@ -1,5 +1,6 @@
 #include "engine/platform/Texture.h"
 
+#include <cstring>
 #include <unordered_set>
 
 #include "engine/platform/FileUtils.h"
@@ -26,11 +27,45 @@ Texture2D* Texture2D::createWithImage(Image image) {
     return t;
 }
 
+Texture2D* Texture2D::createWithAlphaMask(int width, int height, std::vector<uint8_t> alpha) {
+    auto* t = new Texture2D();
+    t->width_ = width;
+    t->height_ = height;
+    t->alpha_ = std::move(alpha);
+    t->autorelease();
+    return t;
+}
+
+const Image& Texture2D::getImage() const {
+    if (image_.empty() && !alpha_.empty()) {
+        image_ = Image(width_, height_);
+        for (size_t i = 0; i < alpha_.size(); ++i) {
+            uint8_t* p = &image_.rgba[i * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = alpha_[i];
+        }
+    }
+    return image_;
+}
+
 void* Texture2D::nativeHandle(Renderer& renderer) {
     if (owner_ == &renderer) return native_;
     if (owner_) owner_->destroyNativeTexture(native_);
     owner_ = &renderer;
-    native_ = renderer.createNativeTexture(image_);
+    if (alpha_.empty() || !renderer.needsPixels()) {
+        native_ = renderer.createNativeTexture(image_);
+    } else {
+        // Expanded into a scratch image that is reused, not kept.
+        static thread_local Image scratch;
+        scratch.width = width_;
+        scratch.height = height_;
+        scratch.rgba.resize(alpha_.size() * 4);
+        for (size_t i = 0; i < alpha_.size(); ++i) {
+            uint32_t px = 0x00ffffffu | uint32_t(alpha_[i]) << 24;  // r g b a bytes on little-endian
+            std::memcpy(&scratch.rgba[i * 4], &px, 4);
+        }
+        native_ = renderer.createNativeTexture(scratch);
+    }
     uploaded().insert(this);
     return native_;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/platform/Image.h"
@@ -16,9 +17,13 @@ class Renderer;
 class Texture2D : public Ref {
 public:
     static Texture2D* createWithImage(Image image);  // autoreleased
+    // White with the given alpha (text): a quarter of the memory of RGBA;
+    // expanded only while being uploaded.
+    static Texture2D* createWithAlphaMask(int width, int height, std::vector<uint8_t> alpha);
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
-    const Image& getImage() const { return image_; }
+    // The RGBA pixels (an alpha mask is expanded on first use).
+    const Image& getImage() const;
     // Renderer use: the renderer's own handle, made on first use.
     void* nativeHandle(Renderer& renderer);
     ~Texture2D() override;
@@ -29,7 +34,8 @@ public:
 private:
     Texture2D() = default;
     int width_ = 0, height_ = 0;
-    Image image_;
+    mutable Image image_;
+    std::vector<uint8_t> alpha_;  // alpha-mask textures
     Renderer* owner_ = nullptr;
     void* native_ = nullptr;
 };
