@@ -11,7 +11,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostCalls.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/SdlRenderer.h"
 #include "engine/platform/WindowView.h"
 
 namespace engine {
@@ -158,9 +157,7 @@ int runWindowed(Application& app) {
         float dt = float(std::min(0.25, double(now - last) / freq));
         last = now;
         lb = letterboxFor(view->getFrameSize());
-        holdViewport(view->renderer(), false);
         view->renderer().setViewport(lb.scale, lb.frameW, lb.frameH, lb.offX, lb.offY);
-        holdViewport(view->renderer(), true);
         director->tick(dt);
         HostCalls::getInstance()->getHost() ? HostCalls::getInstance()->getHost()->update(dt) : void();
 

@@ -49,7 +49,6 @@ public:
     }
 
     void setViewport(float scale, int w, int h, int offX, int offY) override {
-        if (held_) return;
         scale_ = scale;
         frameW_ = w;
         frameH_ = h;
@@ -142,7 +141,6 @@ public:
     }
 
     float designToPixelScale() const override { return scale_; }
-    void hold(bool on) { held_ = on; }
 
 private:
     bool clipEmpty() const {
@@ -157,7 +155,6 @@ private:
     SDL_Renderer* sdl_;
     SDL_Surface* target_;
     bool present_;
-    bool held_ = false;
     float scale_ = 1;
     int frameW_ = 0, frameH_ = 0, offX_ = 0, offY_ = 0;
     SDL_Rect viewport_{0, 0, 0, 0};
@@ -171,10 +168,6 @@ std::unique_ptr<Renderer> makeNullRenderer() { return std::make_unique<NullRende
 
 std::unique_ptr<Renderer> makeSdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, bool present) {
     return std::make_unique<SdlRenderer>(renderer, target, present);
-}
-
-void holdViewport(Renderer& renderer, bool hold) {
-    if (auto* r = dynamic_cast<SdlRenderer*>(&renderer)) r->hold(hold);
 }
 
 std::unique_ptr<Renderer> makeOffscreenRenderer(int frameWidth, int frameHeight) {

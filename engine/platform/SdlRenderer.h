@@ -15,9 +15,4 @@ namespace engine {
 // software renderer draws into).
 std::unique_ptr<Renderer> makeSdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, bool present);
 
-// While held, setViewport calls are ignored: the window loop places the
-// running scene in the window (letterboxed) and the Director's own request
-// for the full frame must not undo that.
-void holdViewport(Renderer& renderer, bool hold);
-
 }  // namespace engine
