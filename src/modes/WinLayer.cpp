@@ -43,6 +43,10 @@ bool WinLayer::init() {
     if (!initWithColor(Color4B(0, 0, 0, 150))) return false;
     GameModel* model = GameModel::shareModel();
     const Size visible = Director::getInstance()->getVisibleSize();
+    // The rating frames live in the level atlas, which the level selection
+    // loads; a level opened another way loads it here.
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    if (!frames->isPlistLoaded("levels.plist")) frames->addSpriteFramesWithFile("levels.plist");
 
     panelSprite = Sprite::create("bg_win.png");
     if (!panelSprite) panelSprite = Sprite::create();  // keep the buttons usable without the image
