@@ -78,12 +78,22 @@ TEST_F(LevelSelect, ProgressShowsLocksStarsAndTheStoredTotal) {
 
 TEST_F(LevelSelect, InitialScrollIsThreeRowsPerTwelveUnlockedLevels) {
     struct Case { int level, rows; };
-    for (Case c : {Case{0, 0}, Case{11, 0}, Case{12, 3}, Case{23, 3}, Case{24, 6}, Case{119, 27}}) {
+    for (Case c : {Case{0, 0}, Case{11, 0}, Case{12, 3}, Case{23, 3}, Case{24, 6}, Case{59, 12}, Case{119, 27}}) {
         model()->level = c.level;
-        LevelScene* scene = openSelection();
+        LevelScene* scene = LevelScene::createScene();
+        ASSERT_NE(scene, nullptr);
         const float pitch = scene->levelTiles[0]->getContentSize().height + 84;
-        EXPECT_FLOAT_EQ(scene->scrollView->getContentOffset().y, -3 * pitch * (c.rows / 3)) << "level " << c.level;
+        EXPECT_FLOAT_EQ(scene->scrollView->getContentOffset().y, -pitch * c.rows) << "level " << c.level;
     }
+}
+
+TEST_F(LevelSelect, FarProgressSettlesOnTheTopRow) {
+    model()->level = 119;
+    LevelScene* scene = openSelection();
+    h().advance(1.0f);
+    EXPECT_FLOAT_EQ(scene->scrollView->getContentOffset().y, scene->scrollView->minContainerOffset().y);
+    const float top = scene->scrollView->getPositionY() + scene->scrollView->getViewSize().height;
+    EXPECT_LT(h().center(scene->levelTiles[119]).y, top);
 }
 
 TEST_F(LevelSelect, TapOnAnUnlockedTileOpensItsLevel) {
