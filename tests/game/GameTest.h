@@ -65,26 +65,41 @@ protected:
     engine::Harness& h() { return *harness; }
     GameModel& model() { return *GameModel::shareModel(); }
 
-    // Shows `scene` at once (a plain GameScene when null) in `mode` and
-    // lets one frame pass. Launches first if needed.
+    // Shows `scene` at once (a plain GameScene when null) and lets one frame
+    // pass. Launch first when passing a scene, and set model().gameMode
+    // before building it: the scene decides its board while it is built.
+    // With no scene, this launches if needed and sets `mode` first.
     GameScene* show(GameScene* scene = nullptr, int mode = 1) {
-        if (!harness) launch();
+        if (!scene) {
+            if (!harness) launch();
+            model().gameMode = mode;
+            scene = GameScene::createScene();
+        }
         model().gameMode = mode;
-        if (!scene) scene = GameScene::createScene();
         EXPECT_NE(scene, nullptr);
         engine::Director::getInstance()->replaceScene(scene);
         harness->step(1.0f / 60);
         return scene;
     }
 
-    // Shows a plain play scene (or `scene`) on the given board, every tile visible.
-    GameScene* showBoard(const BoardRows& rows, int mode = 1, GameScene* scene = nullptr) {
-        GameScene* s = show(scene, mode);
-        int types[10][10];
-        parseBoard(rows, types);
-        s->setBoard(types);
-        return s;
+    // Launches if needed, sets the mode, builds S with S::createScene() and
+    // shows it; with rows, puts that board in place (every tile visible).
+    template <class S = GameScene>
+    S* showAs(int mode, const BoardRows& rows = {}) {
+        if (!harness) launch();
+        model().gameMode = mode;
+        S* scene = S::createScene();
+        show(scene, mode);
+        if (!rows.empty()) {
+            int types[10][10];
+            parseBoard(rows, types);
+            scene->setBoard(types);
+        }
+        return scene;
     }
+
+    // A plain play scene on the given board.
+    GameScene* showBoard(const BoardRows& rows, int mode = 1) { return showAs<GameScene>(mode, rows); }
 
     engine::Vec2 cellCenter(int row, int col) const {
         return currentGameScene->cellPosition(row, col);
@@ -103,7 +118,7 @@ protected:
 // cleared star) so tests can see what the board hands to the modes.
 class HookScene : public GameScene {
 public:
-    static HookScene* create() {
+    static HookScene* createScene() {
         auto* s = new HookScene();
         if (!s->init()) {
             s->release();

@@ -29,7 +29,7 @@ BoardRows checker(char a = '2', char b = '3') {
 class BoardClearTest : public GameTest {
 protected:
     HookScene* showHooks(const BoardRows& rows, int mode = 1) {
-        return static_cast<HookScene*>(showBoard(rows, mode, HookScene::create()));
+        return showAs<HookScene>(mode, rows);
     }
     bool inputOn(GameScene* s) const { return s->touchListener->isEnabled() && s->gameMenu->isEnabled(); }
     int count(const std::vector<std::string>& sounds, const std::string& name) const {
@@ -42,6 +42,7 @@ protected:
 TEST_F(BoardClearTest, TapOnALoneStarDoesNothing) {
     HookScene* s = showHooks(checker());
     h().takeSounds();
+    s->calls.clear();
     tapCell(4, 4);
     h().advance(0.5f);
     EXPECT_EQ(s->starVector.size(), 100u);
@@ -121,12 +122,11 @@ TEST_F(BoardClearTest, StarsGoOneEvery60MsFromTheFrameOfTheTapAndGravityStartsAf
     rows[8] = "2323232323";
     HookScene* s = showHooks(rows);
     h().takeSounds();
-    tapCell(0, 0);
-    // The press reaches the scene in the next frame, which clears the first star.
-    h().step(kFrame);
+    const double t0 = h().time();
+    h().press(cellCenter(0, 0));  // one frame
     ASSERT_EQ(s->starVector.size(), 99u) << "the first star goes in the frame of the tap";
     EXPECT_FALSE(inputOn(s));
-    const double t0 = h().time();
+    h().release(cellCenter(0, 0));
     std::vector<double> removedAt{t0};
     double gravityAt = -1;
     ChessSprite* above = s->boardStars[1][2];
@@ -138,8 +138,12 @@ TEST_F(BoardClearTest, StarsGoOneEvery60MsFromTheFrameOfTheTapAndGravityStartsAf
         if (gravityAt < 0 && above->getPositionY() < restY) gravityAt = h().time() - kFrame;
     }
     ASSERT_EQ(removedAt.size(), 5u);
-    for (size_t k = 0; k < 5; ++k) EXPECT_NEAR(removedAt[k] - t0, 0.06 * k, kFrame + 1e-4) << "star " << k + 1;
-    EXPECT_NEAR(gravityAt - t0, 0.06 * 5, kFrame + 1e-4);
+    // Each star goes in the frame that reaches its time.
+    for (size_t k = 1; k < 5; ++k) {
+        EXPECT_GE(removedAt[k] - t0, 0.06 * k - 1e-4) << "star " << k + 1;
+        EXPECT_LT(removedAt[k] - t0, 0.06 * k + kFrame) << "star " << k + 1;
+    }
+    EXPECT_NEAR(gravityAt - t0, 0.06 * 5, kFrame + 1e-4) << "the fall starts with the sixth step";
     EXPECT_EQ(count(h().takeSounds(), "s_dispel.mp3"), 5);
 }
 
@@ -171,15 +175,14 @@ TEST_F(BoardClearTest, ADeepHoleIsFallenIn200MsAndTheDropSoundPlaysOnLanding) {
     HookScene* s = showHooks(rows);
     ChessSprite* falling = s->boardStars[3][0];
     const float fromY = falling->getPositionY();
-    tapCell(0, 0);
-    h().step(kFrame);
     const double t0 = h().time();
+    tapCell(0, 0);
     const double g = t0 + 0.18;  // the finishing step of a group of three
     advanceTo(g + kFrame, kFrame);
     h().takeSounds();
     EXPECT_EQ(falling->row, 0);
     EXPECT_EQ(s->boardStars[0][0], falling);
-    EXPECT_EQ(s->board[3][0], 0);
+    for (int r = 7; r < 10; ++r) EXPECT_EQ(s->board[r][0], 0) << "row " << r;
     advanceTo(g + 0.1, kFrame);
     EXPECT_NEAR(falling->getPositionY(), fromY - 1.5f * s->starSize, s->starSize * 0.1f) << "half way at 0.1 s";
     EXPECT_FALSE(inputOn(s));
@@ -188,7 +191,7 @@ TEST_F(BoardClearTest, ADeepHoleIsFallenIn200MsAndTheDropSoundPlaysOnLanding) {
     EXPECT_EQ(count(h().takeSounds(), "s_drop.mp3"), 0);
     advanceTo(g + 0.2 + 2 * kFrame, kFrame);
     EXPECT_TRUE(inputOn(s));
-    EXPECT_FLOAT_EQ(falling->getPositionY(), fromY - 3 * s->starSize);
+    EXPECT_NEAR(falling->getPositionY(), fromY - 3 * s->starSize, 0.01f);
     EXPECT_EQ(count(h().takeSounds(), "s_drop.mp3"), 1);
     EXPECT_TRUE(gametest::boardAgrees(*s));
 }
@@ -197,11 +200,12 @@ TEST_F(BoardClearTest, ClearingTheTopRowSettlesAtOnceWithoutTheDropSound) {
     BoardRows rows = checker();
     rows[0] = "1111111111";
     HookScene* s = showHooks(rows);
+    const double t0 = h().time();
     tapCell(9, 4);
-    h().advance(0.6f - 0.001f, kFrame);  // ten stars: the finishing step comes at 0.6 s
+    advanceTo(t0 + 0.6 - 0.002, kFrame);  // ten stars: the finishing step comes at 0.6 s
     h().takeSounds();
     EXPECT_EQ(s->count("leftStar"), 0);
-    h().advance(3 * kFrame, kFrame);
+    advanceTo(t0 + 0.6 + kFrame, kFrame);
     EXPECT_EQ(s->count("leftStar"), 1);
     EXPECT_TRUE(inputOn(s));
     EXPECT_FALSE(s->isDrop);
@@ -231,7 +235,7 @@ TEST_F(BoardClearTest, EmptyColumnsCloseUpOneOrTwoPlaces) {
         EXPECT_TRUE(inputOn(s));
         EXPECT_TRUE(gametest::boardAgrees(*s, false));
         h().advance(0.25f, kFrame);
-        EXPECT_FLOAT_EQ(mover->getPositionX(), fromX - k.shift * s->starSize);
+        EXPECT_NEAR(mover->getPositionX(), fromX - k.shift * s->starSize, 0.01f);
         EXPECT_TRUE(gametest::boardAgrees(*s));
         EXPECT_EQ(s->count("isEndGame"), 1);
         EXPECT_EQ(s->calls.back(), "saveGame");

@@ -22,7 +22,7 @@ protected:
     HookScene* showHooks(const BoardRows& rows, int mode = 1, int coins = 30) {
         launch();
         model().coins = coins;
-        return static_cast<HookScene*>(showBoard(rows, mode, HookScene::create()));
+        return showAs<HookScene>(mode, rows);
     }
     bool inputOn(GameScene* s) const { return s->touchListener->isEnabled() && s->gameMenu->isEnabled(); }
     int rewardedAds() {

@@ -106,7 +106,7 @@ TEST_F(BoardSceneTest, ButtonsAndLabelsFollowTheVisibleSize) {
 TEST_F(BoardSceneTest, ClassicSceneWithoutASavedGameStoresItsNewBoardBeforeAnyMove) {
     launch();
     model().isContinue = false;
-    auto* s = static_cast<HookScene*>(show(HookScene::create(), 1));
+    auto* s = showAs<HookScene>(1);
     EXPECT_TRUE(model().isContinue);
     EXPECT_EQ(s->starVector.size(), 100u);
     EXPECT_EQ(s->calls, std::vector<std::string>{"saveGame"});
@@ -115,7 +115,7 @@ TEST_F(BoardSceneTest, ClassicSceneWithoutASavedGameStoresItsNewBoardBeforeAnyMo
 TEST_F(BoardSceneTest, ClassicSceneWithASavedGameLeavesTheBoardToTheMode) {
     launch();
     model().isContinue = true;
-    auto* s = static_cast<HookScene*>(show(HookScene::create(), 1));
+    auto* s = showAs<HookScene>(1);
     EXPECT_TRUE(s->starVector.empty());
     EXPECT_EQ(s->calls, std::vector<std::string>{"continueGame"});
 }

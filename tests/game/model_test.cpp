@@ -24,7 +24,9 @@ protected:
 }  // namespace
 
 TEST_F(ModelTest, FirstLaunchStartsWith30CoinsStage1SoundOnAndNoSavedGame) {
-    launch();
+    launch();  // on an empty store
+    GameModel::resetForTests();
+    model().loadGame();  // what the launch read, before the menu counted its visit
     GameModel& m = model();
     EXPECT_EQ(m.coins, 30);
     EXPECT_EQ(m.stage, 1);
