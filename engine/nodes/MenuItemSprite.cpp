@@ -22,7 +22,8 @@ MenuItemSprite* MenuItemSprite::createWithFrames(const std::string& normalFrame,
                                                  Callback cb) {
     Sprite* normal = Sprite::createWithSpriteFrameName(normalFrame);
     Sprite* selected = Sprite::createWithSpriteFrameName(selectedFrame);
-    if (!normal || !selected) return nullptr;  // the frame cache has named the missing one
+    // The frame cache has named a missing frame already.
+    if (!normal || !selected || !normal->getSpriteFrame() || !selected->getSpriteFrame()) return nullptr;
     return create(normal, selected, std::move(cb));
 }
 

@@ -3,6 +3,7 @@
 // and activate the item when the touch ends on it.
 #include "EngineFixture.h"
 #include "engine/nodes/Menu.h"
+#include "engine/platform/Texture.h"
 
 namespace enginetest {
 namespace {
@@ -146,6 +147,44 @@ TEST_F(MenuTest, ToggleMovesToTheNextStateThenCallsBack) {
     toggle->setSelectedIndex(0);
     EXPECT_EQ(toggle->getChildrenCount(), 1);
     EXPECT_EQ(toggle->getChildren()[0], toggle->getSubItems()[0]);
+}
+
+Sprite* solidSprite(float w, float h) {
+    Texture2D* texture = Texture2D::createWithImage(Image(int(w), int(h)));
+    return Sprite::createWithSpriteFrame(SpriteFrame::create(texture, {0, 0, w, h}, false, {}, {w, h}));
+}
+
+TEST_F(MenuTest, SpriteItemShowsItsPressedAndDisabledImages) {
+    Sprite* normal = solidSprite(120, 60);
+    Sprite* pressed = solidSprite(120, 60);
+    Sprite* disabled = solidSprite(120, 60);
+    auto* button = MenuItemSprite::create(normal, pressed, disabled, [this](Ref*) { ++activations; });
+    button->setPosition(600, 700);
+    button->setScale(0.5f);  // the touch area follows the scale: 60 x 30
+    menu->addChild(button);
+    EXPECT_EQ(button->getContentSize(), Size(120, 60));
+    auto shown = [&] { return std::vector<bool>{normal->isVisible(), pressed->isVisible(), disabled->isVisible()}; };
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+
+    press({625, 710});
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, false}));
+    release({625, 710});
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(activations, 1);
+
+    press({640, 700});  // outside the scaled button
+    release({640, 700});
+    EXPECT_EQ(activations, 1);
+
+    button->setEnabled(false);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true}));
+    press({600, 700});
+    release({600, 700});
+    EXPECT_EQ(activations, 1);
+}
+
+TEST_F(MenuTest, ItemFromMissingFramesIsNull) {
+    EXPECT_EQ(MenuItemSprite::createWithFrames("no_such_n.png", "no_such_c.png", nullptr), nullptr);
 }
 
 }  // namespace
