@@ -4,7 +4,9 @@
 // arrays, the tiles and starVector agree, and the model stays sound.
 // LUMORA_SOAK_MOVES sets the number of board taps (default 10000).
 #include <cstdlib>
+#include <map>
 #include <random>
+#include <set>
 
 #include "GameTest.h"
 #include "engine/nodes/Label.h"
@@ -138,6 +140,8 @@ TEST_F(Soak, RandomPlayInEveryModeKeepsBoardAndModelSound) {
     };
 
     int sinceBoard = 0;
+    std::map<std::string, int> scenes;  // frames spent on each screen
+    std::set<std::string> layers;
     for (int step = 0; moves < total; ++step) {
         ASSERT_LT(step, total * 20) << "the bot is stuck";
         if (moves % (total / 8 + 1) == 0 && sinceBoard == 0) startMode(1 + (moves / (total / 8 + 1)) % 4);
@@ -163,11 +167,21 @@ TEST_F(Soak, RandomPlayInEveryModeKeepsBoardAndModelSound) {
 
         // Outside a play scene for long: go back to playing.
         if (!play && ++sinceBoard > 25) {
-            startMode(1 + bot.chance(4));
+            const char* names[] = {"", "TargetMode", "TimeMode", "MoveMode", "LevelMode"};
+            int least = 1;
+            for (int m = 2; m <= 4; ++m)
+                if (scenes[names[m]] < scenes[names[least]]) least = m;
+            startMode(least);
             sinceBoard = 0;
         }
 
-        play = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        if (running) {
+            ++scenes[running->className()];
+            for (engine::Node* n : running->getChildren())
+                if (n->className().find("Layer") != std::string::npos) layers.insert(n->className());
+        }
+        play = dynamic_cast<GameScene*>(running);
         if (play && settled(*play) && !engine::Director::getInstance()->isInTransition()) {
             ASSERT_TRUE(boardAgrees(*play)) << "after " << moves << " moves, step " << step;
             ++checked;
@@ -180,5 +194,10 @@ TEST_F(Soak, RandomPlayInEveryModeKeepsBoardAndModelSound) {
     EXPECT_GT(checked, total / 4) << "too few settled boards were checked";
     RecordProperty("moves", moves);
     RecordProperty("settled_checks", checked);
-    std::printf("soak: %d board taps, %d settled boards checked\n", moves, checked);
+    std::printf("soak: %d board taps, %d settled boards checked, %d coins at the end\n", moves, checked,
+                model().coins);
+    for (const auto& [name, n] : scenes) std::printf("  %s: %d steps\n", name.c_str(), n);
+    for (const auto& name : layers) std::printf("  layer %s seen\n", name.c_str());
+    for (const char* screen : {"MenuScene", "TargetMode", "TimeMode", "MoveMode", "LevelMode"})
+        EXPECT_GT(scenes[screen], 0) << screen << " was never played";
 }
