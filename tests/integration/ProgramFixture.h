@@ -1,0 +1,67 @@
+// Helpers for tests that run the real game program headless.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "GameProcess.h"
+#include "MiniJson.h"
+
+namespace programtest {
+
+inline std::string program() { return LUMORA_PROGRAM; }
+
+// A fresh data folder per test, removed afterwards.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lumora-prog-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        data = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(data); }
+
+    std::vector<std::string> headless(std::vector<std::string> extra = {}) const {
+        std::vector<std::string> a = {"--headless", "--data-dir", data, "--seed", "7", "--script", "-"};
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    }
+    gameproc::Result script(const std::string& lines, std::vector<std::string> extra = {}) const {
+        return gameproc::run(program(), headless(extra), lines);
+    }
+    std::string savePath() const { return data + "/UserDefault.xml"; }
+
+    std::string data;
+};
+
+// Parses one dump line (failing the test when it is not JSON).
+inline minijson::Value parseDump(const std::string& line) {
+    minijson::Value v;
+    EXPECT_TRUE(minijson::parse(line, v)) << "not JSON: " << line.substr(0, 200);
+    return v;
+}
+
+// Sends `lines` and then `dump`, and returns the parsed answer.
+inline minijson::Value dumpAfter(gameproc::GameProcess& p, const std::string& lines) {
+    p.send(lines + "dump\n");
+    std::string line;
+    EXPECT_TRUE(p.readLine(line)) << "no answer; stderr: " << p.errors();
+    return parseDump(line);
+}
+
+// A cell (row, col) whose star has a neighbour of its colour, or {-1, -1}.
+inline std::pair<int, int> findGroup(const minijson::Value& board) {
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) {
+            int t = board[size_t(r)][size_t(c)].i();
+            if (!t) continue;
+            if ((r < 9 && board[size_t(r + 1)][size_t(c)].i() == t) || (c < 9 && board[size_t(r)][size_t(c + 1)].i() == t))
+                return {r, c};
+        }
+    return {-1, -1};
+}
+
+}  // namespace programtest

@@ -1,0 +1,129 @@
+// The game program: its command line, and its automation mode driven
+// through standard input and output as another program would.
+#include <fstream>
+
+#include "ProgramFixture.h"
+
+using programtest::ProgramTest;
+using programtest::dumpAfter;
+using programtest::parseDump;
+
+TEST_F(ProgramTest, HelpVersionAndBadOptions) {
+    auto help = gameproc::run(programtest::program(), {"--help"}, "");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    EXPECT_NE(help.out.find("--ads off"), std::string::npos);
+
+    auto version = gameproc::run(programtest::program(), {"--version"}, "");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("lumora ") + LUMORA_VERSION_TEXT + "\n");
+
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--size", "big"}, {"--lang", "de"}, {"--nope"},
+                                         {"--headless"}}) {
+        auto r = gameproc::run(programtest::program(), bad, "");
+        EXPECT_EQ(r.status, 2) << bad[0];
+        EXPECT_EQ(r.err.rfind("lumora: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("usage: lumora"), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(ProgramTest, DumpDescribesTheMainMenu) {
+    auto r = script("wait 1\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto d = parseDump(r.out.substr(0, r.out.find('\n')));
+    EXPECT_NEAR(d["t"].n, 1.0, 1e-3);
+    EXPECT_EQ(d["scene"].s, "MenuScene");
+    EXPECT_EQ(d["layers"].type, minijson::Value::Type::Array);
+    EXPECT_EQ(d["model"]["coins"].i(), 30);
+    EXPECT_EQ(d["model"]["stage"].i(), 1);
+    EXPECT_EQ(d["model"]["language"].i(), 1);
+    EXPECT_EQ(d["model"]["iStar"].a.size(), 120u);
+    EXPECT_EQ(d["model"]["iBoard"].a.size(), 100u);
+    EXPECT_EQ(d["board"].type, minijson::Value::Type::Null);
+    EXPECT_EQ(d["tip"].type, minijson::Value::Type::Null);
+    EXPECT_FALSE(d["labels"].a.empty());
+    bool play = false;
+    for (const auto& item : d["items"].a) play |= item["frame"].s == "btn_play_1_n.png" && item["enabled"].b;
+    EXPECT_TRUE(play) << "the play button is listed";
+    bool hidBanner = false;
+    for (const auto& call : d["host"].a) hidBanner |= call["method"].s == "hideBanner";
+    EXPECT_TRUE(hidBanner) << "the menu's host call is listed";
+    EXPECT_TRUE(std::filesystem::exists(savePath())) << "the end of the script goes to the background";
+}
+
+TEST_F(ProgramTest, InteractiveSessionPlaysAClassicMoveAndAnswersAtOnce) {
+    gameproc::GameProcess p;
+    ASSERT_TRUE(p.start(programtest::program(), headless()));
+    auto menu = dumpAfter(p, "wait 0.5\n");  // answered before more input comes
+    EXPECT_EQ(menu["scene"].s, "MenuScene");
+
+    auto game = dumpAfter(p, "tapitem btn_play_1_n.png\nwait 3\n");
+    ASSERT_EQ(game["scene"].s, "TargetMode");
+    EXPECT_EQ(game["board"].a.size(), 10u);
+    EXPECT_EQ(game["scene_state"]["stage"].i(), 1);
+
+    // A known board: the two 1s at the bottom left are a group of two.
+    std::string rows = "setboard\n";
+    for (int i = 0; i < 9; ++i) rows += "2345234523\n";
+    rows += "1145234523\n";
+    auto set = dumpAfter(p, rows);
+    EXPECT_EQ(set["board"][0][0].i(), 1);
+    EXPECT_EQ(set["board"][0][1].i(), 1);
+    EXPECT_EQ(set["board"][9][9].i(), 3);
+
+    auto after = dumpAfter(p, "tapcell 0 0\nwait 2\n");
+    EXPECT_EQ(after["scene_state"]["score"].i() - set["scene_state"]["score"].i(), 20) << "5 x 2 x 2";
+    EXPECT_NE(after["board"][0][0].i(), 1);
+    bool cleared = false;
+    for (const auto& s : after["sounds"].a) cleared |= s.s == "s_dispel.mp3" || s.s == "s_clear.mp3";
+    EXPECT_TRUE(cleared);
+
+    p.send("quit\n");
+    EXPECT_EQ(p.wait(), 0);
+}
+
+TEST_F(ProgramTest, BrokenLineStopsWithItsNumberAndSavesNothing) {
+    auto r = script("wait 1\n# fine\ntapcell 3 12\nquit\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("tapcell"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(savePath())) << "nothing is saved";
+
+    auto missing = script("tapitem no_such_button_n.png\n");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("line 1"), std::string::npos);
+    EXPECT_NE(missing.err.find("no_such_button_n.png"), std::string::npos);
+
+    auto outside = script("tapcell 0 0\n");
+    EXPECT_EQ(outside.status, 2) << "no play scene on the main menu";
+
+    auto unreadable = gameproc::run(programtest::program(),
+                                    {"--headless", "--data-dir", data, "--script", data + "/none.txt"}, "");
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_NE(unreadable.err.find("none.txt"), std::string::npos);
+}
+
+TEST_F(ProgramTest, SameSeedSameStarsAndLanguageAndScreenshot) {
+    const std::string lines = "tapitem btn_play_1_n.png\nwait 3\ndump\n";
+    auto a = script(lines);
+    // A second fresh data folder: the first run left a classic game to continue.
+    std::filesystem::create_directories(data + "/b");
+    auto b = gameproc::run(programtest::program(),
+                           {"--headless", "--data-dir", data + "/b", "--seed", "7", "--script", "-"}, lines);
+    ASSERT_EQ(a.status, 0);
+    auto da = parseDump(a.out.substr(0, a.out.find('\n')));
+    auto db = parseDump(b.out.substr(0, b.out.find('\n')));
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) EXPECT_EQ(da["board"][size_t(r)][size_t(c)].i(), db["board"][size_t(r)][size_t(c)].i());
+
+    const std::string png = data + "/menu.png";
+    auto zh = script("wait 1\nshot " + png + "\ndump\n", {"--lang", "zh", "--size", "768x1024"});
+    ASSERT_EQ(zh.status, 0) << zh.err;
+    auto d = parseDump(zh.out.substr(0, zh.out.find('\n')));
+    EXPECT_EQ(d["model"]["language"].i(), 2);
+    EXPECT_TRUE(d["model"]["isPad"].b) << "768 x 1024 is a wide screen";
+    std::ifstream f(png, std::ios::binary);
+    char sig[8] = {};
+    f.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+}
