@@ -14,16 +14,15 @@ namespace quicktest {
 
 using gametest::BoardRows;
 
-// A two-colour checkerboard (no pair anywhere), with `overlay` characters
-// other than ' ' written on top; rows as in BoardRows, top row first.
+// A two-colour checkerboard (no pair anywhere) with the characters of
+// `overlay` other than ' ' written over it, from the top row down.
 inline BoardRows pairless(const BoardRows& overlay = {}) {
     BoardRows rows(10);
     for (int i = 0; i < 10; ++i)
         for (int c = 0; c < 10; ++c) rows[i] += ((i + c) % 2) ? '2' : '1';
-    const int skip = 10 - int(overlay.size());
-    for (int i = 0; i < int(overlay.size()); ++i)
+    for (int i = 0; i < 10 && i < int(overlay.size()); ++i)
         for (int c = 0; c < 10 && c < int(overlay[i].size()); ++c)
-            if (overlay[i][c] != ' ') rows[skip + i][c] = overlay[i][c];
+            if (overlay[i][c] != ' ') rows[i][c] = overlay[i][c];
     return rows;
 }
 
@@ -45,6 +44,7 @@ protected:
             int types[10][10];
             gametest::parseBoard(rows, types);
             scene->setBoard(types);
+            for (ChessSprite* s : scene->starVector) s->setVisible(false);  // the banner shows them
         }
         h().takeSounds();
         return scene;

@@ -179,14 +179,15 @@ TEST_F(TimedMode, EmptiedCellsAreRefilledInPlaceTopRowFirst) {
          0, 3, {{9, 3}, {8, 3}, {7, 3}, {6, 3}, {5, 3}, {4, 3}, {3, 3}, {2, 3}, {1, 3}, {0, 3}}},
         // A pair at the bottom of column 5: the column falls by two, so its
         // two top cells are the new ones.
-        {"fall then refill", pairless({"     3", "     3"}), 0, 5,
+        {"fall then refill", pairless({"", "", "", "", "", "", "", "", "     3", "     3"}), 0, 5,
          {{9, 5}, {8, 5}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TimeMode* m = start(c.rows);
         openBoard();
-        std::vector<ChessSprite*> before(m->starVector.begin(), m->starVector.end());
+        // Held, so that no new tile can take the address of a cleared one.
+        std::vector<engine::Ptr<ChessSprite>> before(m->starVector.begin(), m->starVector.end());
         std::map<ChessSprite*, int> columnOf;
         for (ChessSprite* s : before) columnOf[s] = s->col;
 
@@ -219,11 +220,11 @@ TEST_F(TimedMode, EmptiedCellsAreRefilledInPlaceTopRowFirst) {
 TEST_F(TimedMode, NewStarsGrowFromNothing) {
     TimeMode* m = start(kTopTriple);
     openBoard();
-    ChessSprite* old = m->boardStars[9][0];
+    engine::Ptr<ChessSprite> old = m->boardStars[9][0];  // held: its address stays its own
     tapCell(9, 0);
     for (int i = 0; i < 60 && m->boardStars[9][0] == old; ++i) h().step(1.0f / 60);
     ChessSprite* fresh = m->boardStars[9][0];
-    ASSERT_NE(fresh, old);
+    ASSERT_NE(fresh, old.get());
     EXPECT_TRUE(fresh->isVisible());
     EXPECT_LT(fresh->getScale(), 0.2f);
     h().advance(0.15f + 1.0f / 60);
