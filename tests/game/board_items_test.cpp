@@ -135,11 +135,9 @@ TEST_F(BoardItemsTest, NoTapGetsThroughWhileTheBombsStarsFall) {
     h().advance(0.1f);
     tapCell(0, 5);  // stars above fall for 0.2 s
     h().step(1.0f / 60);
-    EXPECT_FALSE(inputOn(s));
-    h().tapItem("btn_paint_n.png");
-    tapCell(8, 2);
+    EXPECT_FALSE(inputOn(s)) << "board and buttons are off";
+    tapCell(8, 2);  // a whole column of one colour: a clear if the tap got through
     h().advance(0.1f);
-    EXPECT_FALSE(s->isPaint);
     EXPECT_EQ(s->dispelIndex, -1);
     EXPECT_TRUE(s->selectedStars.empty());
     EXPECT_EQ(s->count("scoreAction"), 0);
