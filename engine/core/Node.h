@@ -154,6 +154,10 @@ public:
     static void beginUpdatePasses();
     static void endUpdatePasses();
 
+    // True when this node clips its children and `worldPoint` lies outside
+    // the clip: listeners below it do not see touches there.
+    virtual bool clipsOut(const Vec2& worldPoint) const { return false; }
+
     // A readable class name for tools ("Sprite", "GameScene"...).
     virtual std::string className() const { return "Node"; }
 

@@ -90,6 +90,13 @@ bool canDeliver(const EventListenerTouchOneByOne* l) {
     return l->getNode() && l->isEnabled() && l->getNode()->isRunning();
 }
 
+// A new touch is not offered to nodes that an ancestor clips away there.
+bool clippedAway(const Node* node, const Vec2& p) {
+    for (const Node* n = node->getParent(); n; n = n->getParent())
+        if (n->clipsOut(p)) return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<Ptr<EventListenerTouchOneByOne>> TouchDispatcher::listenersInTouchOrder() const {
@@ -122,6 +129,7 @@ void TouchDispatcher::began(int id, const Vec2& p) {
     Active active{touch, {}};
     for (auto& l : listenersInTouchOrder()) {
         if (!canDeliver(l.get()) || !l->onTouchBegan) continue;  // a handler above may have changed it
+        if (clippedAway(l->node_, p)) continue;
         Ptr<Node> keep(l->node_);
         auto handler = l->onTouchBegan;  // a handler may replace itself
         if (!handler(touch.get(), &event)) continue;

@@ -2,7 +2,9 @@
 // the listeners of running nodes in reverse draw order (topmost first). A
 // listener whose began handler returns true claims the touch and receives
 // its moves and end; a claiming listener that swallows hides the touch from
-// the listeners below. A disabled listener sees nothing.
+// the listeners below. A disabled listener sees nothing, nor does the
+// listener of a hidden node (or one with a hidden ancestor), nor that of a
+// node clipped away at the touch's point (outside a scroll view's window).
 #pragma once
 
 #include <functional>

@@ -165,6 +165,11 @@ void ScrollView::update(float dt) {
     if (offset != getContentOffset()) container_->setPosition(offset);
 }
 
+bool ScrollView::clipsOut(const Vec2& worldPoint) const {
+    const Size& s = getContentSize();
+    return !Rect(0, 0, s.width, s.height).containsPoint(convertToNodeSpace(worldPoint));
+}
+
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity,
                        const Color3B& parentColor) {
     if (!isVisible()) return;

@@ -36,6 +36,8 @@ public:
     void onExit() override;
     ~ScrollView() override;
     std::string className() const override { return "ScrollView"; }
+    // Touches outside the view do not reach what is scrolled there.
+    bool clipsOut(const Vec2& worldPoint) const override;
     // Clips the container to the view rectangle.
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity,
                const Color3B& parentColor) override;

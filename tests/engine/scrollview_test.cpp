@@ -92,6 +92,21 @@ TEST_F(ScrollViewTest, ListenersInsideStillGetEveryTouch) {
     EXPECT_FLOAT_EQ(view->getContentOffset().y, -200);
 }
 
+TEST_F(ScrollViewTest, WhatIsScrolledOutOfTheWindowTakesNoTouches) {
+    Node* tile = Node::create();
+    container->addChild(tile);
+    int began = 0;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, Event*) { return ++began > 0; };
+    touches()->addListenerWithSceneGraphPriority(l, tile);
+    for (Vec2 p : {Vec2(500, 1100), Vec2(500, 150), Vec2(500, 1000)}) {
+        touches()->queueTouchBegan(0, p);
+        touches()->queueTouchEnded(0, p);
+        director()->tick(1.0f / 60);
+    }
+    EXPECT_EQ(began, 1);  // only the one on the window's edge
+}
+
 TEST_F(ScrollViewTest, ClipsToTheViewRectangle) {
     RecordingRenderer renderer;
     director()->setRenderer(&renderer);
