@@ -99,7 +99,7 @@ TEST_F(MovesMode, BestScoreRisesOnlyOnAHigherScore) {
 }
 
 TEST_F(MovesMode, ChineseTexts) {
-    engine::HarnessOptions zh;
+    engine::HarnessOptions zh = quiet();
     zh.language = engine::LanguageType::CHINESE;
     MoveMode* m = startMode<MoveMode>(3, pairless(), zh);
     EXPECT_EQ(static_cast<engine::Label*>(h().find("startBanner"))->getString(), "准备开始\n限定 30 步");

@@ -33,9 +33,14 @@ class QuickModeTest : public gametest::GameTest {
 protected:
     // Launches, shows the mode's scene and, when rows are given, puts that
     // board in place of the random one (the banner still runs).
+    static engine::HarnessOptions quiet() {
+        engine::HarnessOptions o;
+        o.screenshots = false;
+        return o;
+    }
+
     template <class Mode>
-    Mode* startMode(int mode, const BoardRows& rows = {}, engine::HarnessOptions options = {}) {
-        options.screenshots = false;
+    Mode* startMode(int mode, const BoardRows& rows = {}, engine::HarnessOptions options = quiet()) {
         launch(options);
         model().sound = true;
         Mode* scene = Mode::createScene();

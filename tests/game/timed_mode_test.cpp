@@ -232,7 +232,7 @@ TEST_F(TimedMode, NewStarsGrowFromNothing) {
 }
 
 TEST_F(TimedMode, ChineseTexts) {
-    engine::HarnessOptions zh;
+    engine::HarnessOptions zh = quiet();
     zh.language = engine::LanguageType::CHINESE;
     TimeMode* m = startMode<TimeMode>(2, pairless(), zh);
     ASSERT_EQ(model().language, 2);
