@@ -3,11 +3,13 @@
 into a single font file, and writes its licence beside it.
 
     extract_font_face.py --source X.ttc --face NAME --out FONT --licence-source FILE --licence-out FILE
-                         [--package DEBIAN_PACKAGE]
+                         [--package DEBIAN_PACKAGE] [--line ASCENDER,DESCENDER]
 
 The face is chosen by its full name (e.g. "Noto Sans CJK SC Bold"), not by
 index, so a collection that changes its order still yields the same face.
-A missing source names the Debian package that provides it.
+--line narrows the face's line box (the glyphs stay as they are), so that
+lines of text stand as close as the game's layouts expect. A missing source
+names the Debian package that provides it.
 """
 
 import argparse
@@ -49,8 +51,9 @@ def checksum(block):
     return sum(struct.unpack(">%dI" % (len(block) // 4), block)) & 0xFFFFFFFF
 
 
-def single_font(data, sfnt, tables):
-    """A standalone font file with the face's tables, each 4-byte aligned."""
+def single_font(data, sfnt, tables, line=None):
+    """A standalone font file with the face's tables, each 4-byte aligned.
+    `line` (ascender, descender) replaces the horizontal header's line box."""
     tables = sorted(tables, key=lambda t: t[0])
     num = len(tables)
     entry_selector = max(num.bit_length() - 1, 0)
@@ -63,6 +66,8 @@ def single_font(data, sfnt, tables):
         if tag == b"head":
             struct.pack_into(">I", body, 8, 0)  # checkSumAdjustment is recomputed below
             head_at = offset
+        if tag == b"hhea" and line:
+            struct.pack_into(">hhh", body, 4, line[0], line[1], 0)
         records.append(struct.pack(">4sIII", tag, checksum(bytes(body)), offset, length))
         bodies.append(bytes(body) + b"\0" * (-length % 4))
         offset += len(bodies[-1])
@@ -80,6 +85,7 @@ def main():
     ap.add_argument("--licence-source", required=True)
     ap.add_argument("--licence-out", required=True)
     ap.add_argument("--package", default="")
+    ap.add_argument("--line", help="ascender,descender of the line box in font units")
     args = ap.parse_args()
     hint = " (install the Debian package %s; scripts/setup does)" % args.package if args.package else ""
     for path in (args.source, args.licence_source):
@@ -87,6 +93,13 @@ def main():
             fail("%s not found%s" % (path, hint))
     with open(args.source, "rb") as f:
         data = f.read()
+    line = None
+    if args.line:
+        try:
+            line = tuple(int(v) for v in args.line.split(","))
+            assert len(line) == 2 and line[0] > 0 > line[1]
+        except (ValueError, AssertionError):
+            fail("--line wants ascender,descender such as 900,-250, got %r" % args.line)
 
     if data[:4] == b"ttcf":
         count = struct.unpack_from(">I", data, 8)[0]
@@ -105,13 +118,16 @@ def main():
 
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     with open(args.out, "wb") as f:
-        f.write(single_font(data, sfnt, tables))
+        f.write(single_font(data, sfnt, tables, line))
     with open(args.licence_source, encoding="utf-8") as f:
         licence = f.read()
     with open(args.licence_out, "w", encoding="utf-8") as f:
-        f.write("The game's font file %s is the face \"%s\" taken unchanged from %s\n"
-                "(Debian package %s). Its copyright and licence (SIL Open Font License 1.1):\n\n%s"
-                % (os.path.basename(args.out), args.face, os.path.basename(args.source), args.package or "-", licence))
+        change = ("unchanged" if not line else
+                  "with only its line box (hhea ascender %d, descender %d) changed" % line)
+        f.write("The game's font file %s is the face \"%s\" taken from %s\n"
+                "(Debian package %s), %s. Its copyright and licence (SIL Open Font License 1.1):\n\n%s"
+                % (os.path.basename(args.out), args.face, os.path.basename(args.source), args.package or "-",
+                   change, licence))
 
 
 if __name__ == "__main__":

@@ -7,6 +7,12 @@ not chosen.
 import icons
 from svg import (GOLD, Svg, disc_shape, fmt, glossy_body, hexc, icon_layer, mix, pill_shape, rect, shade)
 
+# The buttons that stand in rows (results, pause panel, win panel, settings).
+# The rows sit at 2.4 x this height above the bottom; at 132 the pause
+# panel's row stays clear of its item list on a tablet and nothing touches on
+# the settings panel's arc.
+ROW = 132
+
 # name: (size, body colour, icon, icon size as a share of the size)
 ROUND = {
     "pause": (150, (122, 104, 255), icons.pause, 0.62),
@@ -15,13 +21,13 @@ ROUND = {
     "back": (120, (238, 88, 140), icons.undo, 0.62),
     "tick": (180, (76, 200, 92), icons.tick, 0.6),
     "close": (180, (240, 78, 96), icons.cross, 0.6),
-    "exit": (200, (246, 104, 78), icons.house, 0.6),
-    "replay": (200, (64, 154, 255), icons.replay, 0.62),
-    "continue": (200, (76, 200, 92), icons.play, 0.6),
-    "stage": (200, (164, 92, 246), icons.tiles, 0.56),
-    "next": (200, (40, 190, 170), icons.arrow_right, 0.6),
-    "center": (160, (74, 110, 240), icons.trophy, 0.7),
-    "more": (160, (244, 100, 176), icons.dots, 0.58),
+    "exit": (ROW, (246, 104, 78), icons.house, 0.6),
+    "replay": (ROW, (64, 154, 255), icons.replay, 0.62),
+    "continue": (ROW, (76, 200, 92), icons.play, 0.6),
+    "stage": (ROW, (164, 92, 246), icons.tiles, 0.56),
+    "next": (ROW, (40, 190, 170), icons.arrow_right, 0.6),
+    "center": (ROW, (74, 110, 240), icons.trophy, 0.7),
+    "more": (ROW, (244, 100, 176), icons.dots, 0.58),
     "show": (160, (66, 176, 232), icons.gear, 0.62),
     "hide": (160, (66, 176, 232), icons.chevron_down_left, 0.6),
 }
@@ -112,7 +118,7 @@ def drawings():
     for name, (size, colour, icon, share) in ROUND.items():
         out["btn_%s_n.png" % name] = round_button(size, colour, icon, share, False)
         out["btn_%s_c.png" % name] = round_button(size, colour, icon, share, True)
-    sound = (160, (150, 96, 248))
+    sound = (ROW, (150, 96, 248))
     out["btn_sound_n.png"] = round_button(sound[0], sound[1], icons.speaker, 0.64, False, {"on": True})
     out["btn_sound_c.png"] = round_button(sound[0], shade(sound[1], 0.85), icons.speaker, 0.64, False, {"on": False})
     for name, label, colour, icon in (("addMove", "+3", (255, 118, 66), icons.footprints),

@@ -42,8 +42,11 @@ def fmt(v):
 
 
 class Svg:
-    def __init__(self, width, height):
+    """width x height pixels; `view` (w, h) draws in other units, scaled to fit."""
+
+    def __init__(self, width, height, view=None):
         self.width, self.height = width, height
+        self.view = view or (width, height)
         self.defs, self.body = [], []
         self.count = 0
 
@@ -94,7 +97,7 @@ class Svg:
     def render(self):
         return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
                 '<defs>%s</defs>%s</svg>\n'
-                % (self.width, self.height, self.width, self.height, "".join(self.defs), "".join(self.body)))
+                % (self.width, self.height, self.view[0], self.view[1], "".join(self.defs), "".join(self.body)))
 
 
 def _stops(stops):
