@@ -244,4 +244,32 @@ TEST_F(TimedMode, ChineseTexts) {
     EXPECT_EQ(text(m->timeLabel), "时间 59");
 }
 
+// From the main menu to the end of a timed game and back into a new one
+// through the results scene's replay button.
+TEST_F(TimedMode, MenuToResultsAndReplay) {
+    launch(quiet());
+    model().sound = true;
+    ASSERT_TRUE(h().tapItem("btn_time_mode_c.png"));
+    ASSERT_TRUE(h().tapItem("btn_play_1_n.png"));
+    h().advance(0.6f);
+    ASSERT_EQ(runningScene(), "TimeMode");
+    auto* game = static_cast<TimeMode*>(engine::Director::getInstance()->getRunningScene());
+    EXPECT_EQ(model().gameMode, 2);
+
+    h().advance(quicktest::kBannerSeconds + 60.5f);
+    EXPECT_EQ(game->time, 0);
+    ASSERT_TRUE(h().tapItem("btn_bomb_n.png"));
+    tapCell(0, 0);
+    h().advance(4.0f);  // rest, fade, reward coin
+    ASSERT_EQ(runningScene(), "OverScene");
+    EXPECT_EQ(model().lastTimeScore, 0);
+
+    ASSERT_TRUE(h().tapItem("btn_replay_n.png"));
+    h().advance(0.6f);
+    ASSERT_EQ(runningScene(), "TimeMode");
+    auto* again = static_cast<TimeMode*>(engine::Director::getInstance()->getRunningScene());
+    EXPECT_EQ(again->time, 60);
+    EXPECT_EQ(again->score, 0);
+}
+
 }  // namespace
