@@ -19,6 +19,8 @@ struct Shape {
     const char* name;
 };
 
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+
 class AdventureScreens : public Game, public ::testing::WithParamInterface<Shape> {
 protected:
     void SetUp() override {
