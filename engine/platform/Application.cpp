@@ -10,6 +10,7 @@
 #include "engine/input/Touch.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostCalls.h"
+#include "engine/platform/Letterbox.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/WindowView.h"
 
@@ -33,30 +34,16 @@ RunOptions& runOptions() {
 volatile std::sig_atomic_t quitSignal = 0;
 void onQuitSignal(int) { quitSignal = 1; }
 
-// Where the running scene is shown in the window: its aspect ratio kept,
-// bars at the sides or at the top and bottom.
-struct Letterbox {
-    float scale = 1;
-    int offX = 0, offY = 0, frameW = 0, frameH = 0;
-};
-
-Letterbox letterboxFor(const Size& frame) {
+// Where the running scene is shown: the shape it was built for, kept.
+Letterbox letterboxFor(const Size& drawable) {
     Director* d = Director::getInstance();
-    Size scene = d->getRunningScene() ? d->getRunningScene()->getContentSize() : d->getVisibleSize();
+    Size scene = d->getRunningScene() ? d->getRunningScene()->getContentSize() : Size();
     if (scene.width <= 0 || scene.height <= 0) scene = d->getVisibleSize();
-    Letterbox lb;
-    lb.frameW = int(frame.width);
-    lb.frameH = int(frame.height);
-    if (scene.width <= 0 || scene.height <= 0) return lb;
-    lb.scale = std::min(frame.width / scene.width, frame.height / scene.height);
-    lb.offX = int(std::lround((frame.width - scene.width * lb.scale) / 2));
-    lb.offY = int(std::lround((frame.height - scene.height * lb.scale) / 2));
-    return lb;
+    return fitScene(scene, drawable);
 }
 
 Vec2 toDesign(const Letterbox& lb, float pixelsPerPoint, int x, int y) {
-    float px = float(x) * pixelsPerPoint, py = float(y) * pixelsPerPoint;
-    return {(px - float(lb.offX)) / lb.scale, (float(lb.frameH) - py - float(lb.offY)) / lb.scale};
+    return windowToScene(lb, float(x) * pixelsPerPoint, float(y) * pixelsPerPoint);
 }
 
 }  // namespace
@@ -95,7 +82,7 @@ int runWindowed(Application& app) {
     bool background = false, quit = false, mouseDown = false;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
-    Letterbox lb = letterboxFor(view->getFrameSize());
+    Letterbox lb = letterboxFor(view->drawableSize());
     auto goBackground = [&] {
         if (background) return;
         background = true;
@@ -156,7 +143,7 @@ int runWindowed(Application& app) {
         // A stall (a dragged window, a debugger) is not played back at once.
         float dt = float(std::min(0.25, double(now - last) / freq));
         last = now;
-        lb = letterboxFor(view->getFrameSize());
+        lb = letterboxFor(view->drawableSize());
         view->renderer().setViewport(lb.scale, lb.frameW, lb.frameH, lb.offX, lb.offY);
         director->tick(dt);
         HostCalls::getInstance()->getHost() ? HostCalls::getInstance()->getHost()->update(dt) : void();

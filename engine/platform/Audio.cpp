@@ -7,6 +7,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/QuietStderr.h"
 
 namespace engine {
 
@@ -19,11 +20,16 @@ bool AudioEngine::ensureOpen() {
     if (silent_ || failed_) return false;
     if (opened_) return true;
     std::string cause;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        cause = SDL_GetError();
-    } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        cause = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    {
+        // The sound libraries print their own lines while probing devices;
+        // the one message below says all that matters.
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            cause = SDL_GetError();
+        } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            cause = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
     }
     if (!cause.empty()) {
         failed_ = true;

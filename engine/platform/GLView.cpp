@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/Letterbox.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/QuietStderr.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/platform/WindowView.h"
 
@@ -27,9 +30,29 @@ GLView* GLView::create(const std::string& title) {
 
 WindowView* WindowView::open(const std::string& title, const Size& frame) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the frame loop handles SIGINT and SIGTERM itself
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        logMessage(std::string("no display to open a window on (") + SDL_GetError() +
-                   "); run the game headless instead with --headless");
+    const char* hint = "; the game can run without one: lumora --headless --script FILE";
+    // Without a desktop, SDL would fall back to drawing on the console
+    // (KMS/DRM) or into nothing, and the game would run unseen: say so instead.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    bool chosen = driver && driver[0];
+    auto set = [](const char* v) { return std::getenv(v) && std::getenv(v)[0]; };
+    if (!chosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        logMessage(std::string("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)") + hint);
+        return nullptr;
+    }
+    int failed = 0;
+    {
+        QuietStderr quiet;
+        failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (failed != 0) {
+        logMessage(std::string("no display to open a window on (") + SDL_GetError() + ")" + hint);
+        return nullptr;
+    }
+    std::string current = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!chosen && current != "x11" && current != "wayland") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        logMessage("no desktop display to open a window on (only \"" + current + "\")" + hint);
         return nullptr;
     }
     int w = int(frame.width), h = int(frame.height);
@@ -70,11 +93,13 @@ WindowView::~WindowView() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-Size WindowView::getFrameSize() const {
+Size WindowView::drawableSize() const {
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(window_, &w, &h);
     return {float(w), float(h)};
 }
+
+Size WindowView::getFrameSize() const { return gameFrameIn(drawableSize()); }
 
 bool WindowView::isFullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

@@ -28,7 +28,11 @@ public:
     // Null with a message when there is no display or no renderer.
     static WindowView* open(const std::string& title, const Size& frame);
     ~WindowView() override;
-    Size getFrameSize() const override;  // drawable pixels, follows resizes
+    // The frame the next scene is built for: the window's drawable pixels,
+    // narrowed to the shapes the game is laid out for (gameFrameIn); the
+    // rest of the window is bars.
+    Size getFrameSize() const override;
+    Size drawableSize() const;  // every pixel of the window
     const std::string& getTitle() const override { return title_; }
     bool isHeadless() const override { return false; }
     bool isFullscreen() const override;
