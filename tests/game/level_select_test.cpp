@@ -140,6 +140,29 @@ TEST_F(LevelSelect, MovingMoreThanEightUnitsIsADrag) {
     }
 }
 
+TEST_F(LevelSelect, ASlowDragThatScrollsTheGridOpensNothing) {
+    // The grid follows the finger, so the finger stays over the same tile
+    // in the grid's own coordinates; it is still a drag.
+    model()->level = 119;
+    LevelScene* scene = openSelection();
+    scene->scrollView->setContentOffset(engine::Vec2(0, -2000));
+    h().step(1.0f / 60);
+    LevelSprite* tile = scene->levelTiles[33];
+    engine::Vec2 p = onScreen(tile);
+    h().press(p);
+    h().step(1.0f / 60);
+    for (int i = 0; i < 12; ++i) {
+        p = p + engine::Vec2(0, -4);
+        h().move(p);
+        h().step(1.0f / 60);
+    }
+    const float offsetAfterDrag = scene->scrollView->getContentOffset().y;
+    h().release(p);
+    h().advance(0.7f);
+    EXPECT_LT(offsetAfterDrag, -2000);  // the grid did scroll
+    EXPECT_EQ(running(), scene);
+}
+
 TEST_F(LevelSelect, ATapAfterADragStillOpens) {
     LevelScene* scene = openSelection();
     const engine::Vec2 p = onScreen(scene->levelTiles[0]);
