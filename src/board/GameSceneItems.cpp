@@ -46,6 +46,11 @@ void GameScene::findBombStar(ChessSprite* t) {
 
 void GameScene::useBomb(ChessSprite* t) {
     isBomb = false;
+    if (coinCount < kBombCost) {  // spent elsewhere since it was armed: never go below zero
+        setTip("", "");
+        AdUser::sharedUser()->showRewardedAd();
+        return;
+    }
     t->retain();
     selectedStars.push_back(t);
     findBombStar(t);
@@ -79,6 +84,12 @@ void GameScene::menuPaintCallback(Ref*) {
 }
 
 void GameScene::pickPaintStar(ChessSprite* t) {
+    if (coinCount < kPaintCost) {  // spent elsewhere since it was armed (the limit item)
+        isPaint = false;
+        paintCancel();
+        AdUser::sharedUser()->showRewardedAd();
+        return;
+    }
     playButton();
     paintStar = t;
     auto* pulse = RepeatForever::create(

@@ -119,6 +119,27 @@ TEST_F(BoardItemsTest, BombClearsTheClippedSquareForThreeCoinsAndScoresNothing) 
     }
 }
 
+TEST_F(BoardItemsTest, AnArmedItemWhosePriceWasSpentMeanwhileAsksForAnAdvertInstead) {
+    struct Case { const char* button; int coins, spentMeanwhile; };
+    for (Case k : {Case{"btn_paint_n.png", 2, 1}, Case{"btn_bomb_n.png", 3, 1}}) {
+        SCOPED_TRACE(k.button);
+        HookScene* s = showHooks(full(), 1, k.coins);
+        ASSERT_TRUE(h().tapItem(k.button));
+        h().advance(0.1f);
+        GameScene::updateCoins(k.spentMeanwhile);  // e.g. the adventure's limit item
+        h().takeHostCalls();
+        tapCell(4, 4);
+        h().advance(0.3f);
+        EXPECT_FALSE(s->isBomb || s->isPaint);
+        EXPECT_EQ(s->paintPanel, nullptr);
+        EXPECT_EQ(s->starVector.size(), 100u);
+        EXPECT_EQ(model().coins, k.coins - k.spentMeanwhile) << "never charged below the price";
+        EXPECT_EQ(rewardedAds(), 1);
+        EXPECT_TRUE(inputOn(s));
+        harness.reset();
+    }
+}
+
 TEST_F(BoardItemsTest, BombNextToEmptyCellsTakesOnlyTheOccupiedOnes) {
     HookScene* s = showHooks({"1..", ".2.", "..3"});
     h().tapItem("btn_bomb_n.png");
