@@ -1,0 +1,129 @@
+// The pause panel's four buttons in every mode.
+#include "classic_fixture.h"
+
+#include "modes/LevelMode.h"
+#include "modes/MoveMode.h"
+#include "modes/TimeMode.h"
+#include "ui/LevelScene.h"
+#include "ui/MenuScene.h"
+#include "ui/PauseLayer.h"
+
+using namespace classic_test;
+
+class PausePanel : public ClassicTest {
+protected:
+    void SetUp() override { launch(); }
+
+    // A game of `mode` past its start, with the pause panel open.
+    GameScene* pausedGame(int mode) {
+        model()->gameMode = mode;
+        model()->currLevel = 1;
+        GameScene* scene = nullptr;
+        switch (mode) {
+            case 1: scene = enterStage(lastPairBoard(), 6, 11000); break;
+            case 2: scene = TimeMode::createScene(); break;
+            case 3: scene = MoveMode::createScene(); break;
+            case 4: scene = LevelMode::createScene(); break;
+        }
+        if (!scene) return nullptr;
+        if (mode != 1) engine::Director::getInstance()->replaceScene(scene);
+        h->advance(3.0f);
+        h->takeHostCalls();
+        scene->menuPauseCallback(nullptr);
+        h->step(1.0f / 60);
+        return scene;
+    }
+    PauseLayer* panel(GameScene* scene) const { return findChild<PauseLayer>(scene); }
+};
+
+TEST_F(PausePanel, OpensOverTheGameWithItsInterstitial) {
+    GameScene* scene = pausedGame(1);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(panel(scene), nullptr);
+    EXPECT_EQ(countCalls(h->takeHostCalls(), "showInters"), 1);
+    EXPECT_FALSE(scene->touchListener->isEnabled());
+    EXPECT_NE(h->findLabel("BASIC RULES :"), nullptr);
+    EXPECT_NE(h->findLabel("NOT CONNECTED"), nullptr);
+}
+
+TEST_F(PausePanel, ContinueClosesThePanelInEveryMode) {
+    for (int mode = 1; mode <= 4; ++mode) {
+        GameScene* scene = pausedGame(mode);
+        ASSERT_NE(scene, nullptr) << "mode " << mode;
+        ASSERT_TRUE(h->tapItem("btn_continue_n.png")) << "mode " << mode;
+        h->step(1.0f / 60);
+        EXPECT_EQ(panel(scene), nullptr) << "mode " << mode;
+        EXPECT_EQ(running(), scene);
+        EXPECT_TRUE(scene->touchListener->isEnabled()) << "mode " << mode;
+        EXPECT_TRUE(scene->gameMenu->isEnabled()) << "mode " << mode;
+    }
+}
+
+TEST_F(PausePanel, BackLeadsToTheMenuOrTheLevelSelection) {
+    for (int mode = 1; mode <= 4; ++mode) {
+        ASSERT_NE(pausedGame(mode), nullptr);
+        const char* frame = mode == 4 ? "btn_stage_n.png" : "btn_exit_n.png";
+        EXPECT_EQ(h->findItem(mode == 4 ? "btn_exit_n.png" : "btn_stage_n.png"), nullptr);
+        ASSERT_TRUE(h->tapItem(frame)) << "mode " << mode;
+        h->advance(0.6f);
+        if (mode == 4)
+            EXPECT_NE(showing<LevelScene>(), nullptr);
+        else
+            EXPECT_NE(showing<MenuScene>(), nullptr) << "mode " << mode;
+    }
+}
+
+TEST_F(PausePanel, LeavingAClassicGameKeepsItForTheContinueDialog) {
+    ASSERT_NE(pausedGame(1), nullptr);
+    ASSERT_TRUE(h->tapItem("btn_exit_n.png"));
+    h->advance(0.6f);
+    EXPECT_TRUE(model()->isContinue);
+    ASSERT_TRUE(h->tapItem("btn_play_1_n.png"));
+    h->step(1.0f / 60);
+    EXPECT_NE(h->findLabel("CONTINUE GAME AT STAGE 6 ?"), nullptr);
+}
+
+TEST_F(PausePanel, ReplayStartsEveryModeAgain) {
+    GameScene* classic = pausedGame(1);
+    ASSERT_NE(classic, nullptr);
+    model()->tempStageScore = 9000;
+    ASSERT_TRUE(h->tapItem("btn_replay_n.png"));
+    h->advance(0.6f);
+    TargetMode* fresh = showing<TargetMode>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, classic);
+    EXPECT_EQ(fresh->stage, 1);
+    EXPECT_EQ(fresh->score, 0);
+    EXPECT_EQ(model()->stageScore, 0);
+    EXPECT_EQ(model()->tempStageScore, 0);
+    EXPECT_FLOAT_EQ(fresh->startDelay, 0.5f);
+    // The paused board is gone: a fresh one was drawn and saved.
+    EXPECT_TRUE(model()->isContinue);
+    int paused[100];
+    fillBoard(paused, lastPairBoard());
+    EXPECT_FALSE(std::equal(paused, paused + 100, &fresh->board[0][0]));
+
+    const struct { int mode; const char* name; } others[] = {{2, "TimeMode"}, {3, "MoveMode"}, {4, "LevelMode"}};
+    for (const auto& o : others) {
+        GameScene* paused = pausedGame(o.mode);
+        ASSERT_NE(paused, nullptr);
+        ASSERT_TRUE(h->tapItem("btn_replay_n.png"));
+        h->advance(0.6f);
+        ASSERT_NE(running(), paused) << o.name;
+        EXPECT_EQ(running()->className(), o.name);
+    }
+}
+
+TEST_F(PausePanel, SoundSwitchKeepsThePanelOpen) {
+    GameScene* scene = pausedGame(2);
+    ASSERT_NE(scene, nullptr);
+    model()->sound = true;
+    ASSERT_TRUE(h->tapItem("btn_sound_n.png"));
+    h->step(1.0f / 60);
+    EXPECT_FALSE(model()->sound);
+    ASSERT_NE(panel(scene), nullptr);
+    EXPECT_EQ(panel(scene)->soundItem->normalImageName(), "btn_sound_c.png");
+    ASSERT_TRUE(h->tapItem("btn_sound_c.png"));
+    h->step(1.0f / 60);
+    EXPECT_TRUE(model()->sound);
+}
