@@ -1,40 +1,28 @@
-// A small fixture for the classic mode, the menus and the dialogs: the real
-// game in the headless harness, with helpers to enter a classic stage on a
-// board of our choosing and to find what is showing.
+// A fixture for the classic mode, the menus and the dialogs, on top of the
+// shared game fixture: helpers to enter a classic stage on a board of our
+// choosing and to find what is showing.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "GameTest.h"
 #include "app/AdUser.h"
-#include "app/AppDelegate.h"
-#include "board/GameScene.h"
-#include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
-#include "engine/testing/Harness.h"
-#include "model/GameModel.h"
 #include "modes/TargetMode.h"
 
 namespace classic_test {
 
-// Ten rows, top row (row 9) first, one character a cell: '1'..'5' a star,
-// '.' an empty cell.
-using Rows = std::vector<std::string>;
+using Rows = gametest::BoardRows;
 
+// Into a saved-board array (row * 10 + col).
 inline void fillBoard(int* cells, const Rows& rows) {
-    for (int i = 0; i < 100; ++i) cells[i] = 0;
-    for (int line = 0; line < int(rows.size()) && line < 10; ++line) {
-        const int row = 9 - line;
-        for (int col = 0; col < 10 && col < int(rows[line].size()); ++col) {
-            const char c = rows[line][col];
-            cells[row * 10 + col] = (c >= '1' && c <= '5') ? c - '0' : 0;
-        }
-    }
+    int types[10][10];
+    gametest::parseBoard(rows, types);
+    std::copy(&types[0][0], &types[0][0] + 100, cells);
 }
 
 // Two colours in a checkerboard (no pair anywhere), except the top row's two
@@ -59,7 +47,7 @@ inline Rows lonePairBoard() {
     return rows;
 }
 
-class ClassicTest : public ::testing::Test {
+class ClassicTest : public gametest::GameTest {
 protected:
     engine::HarnessOptions options() const {
         engine::HarnessOptions o;
@@ -71,26 +59,21 @@ protected:
     }
 
     // Launches the game; the main menu is showing afterwards.
-    void launch() {
-        h.reset();  // one engine at a time
-        GameModel::resetForTests();
-        h = std::make_unique<engine::Harness>(options(), [] { return std::make_unique<AppDelegate>(); });
-        ASSERT_TRUE(h->start());
-        h->advance(0.1f);
-        h->takeSounds();
-        h->takeHostCalls();
+    void launchGame() {
+        harness.reset();  // one engine at a time
+        launch(options());
+        harness->advance(0.1f);
+        harness->takeSounds();
+        harness->takeHostCalls();
     }
 
-    void TearDown() override { h.reset(); }
-
-    GameModel* model() const { return GameModel::shareModel(); }
     engine::Scene* running() const { return engine::Director::getInstance()->getRunningScene(); }
     template <class T>
     T* showing() const { return dynamic_cast<T*>(running()); }
 
     // Enters a classic stage at once on the given board, as a saved game would.
     TargetMode* enterStage(const Rows& rows, int stage, int stageScore, bool newStart = false) {
-        GameModel* m = model();
+        GameModel* m = GameModel::shareModel();
         m->gameMode = 1;
         fillBoard(m->iBoard, rows);
         m->isContinue = true;
@@ -100,18 +83,12 @@ protected:
         TargetMode* scene = TargetMode::createScene();
         EXPECT_NE(scene, nullptr);
         engine::Director::getInstance()->replaceScene(scene);
-        h->step(1.0f / 60);
+        harness->step(1.0f / 60);
         return showing<TargetMode>();
     }
 
     // Past the start banner of a stage entered without delay.
-    void passBanner() { h->advance(1.4f); }
-
-    void tapCell(int row, int col) {
-        TargetMode* scene = showing<TargetMode>();
-        ASSERT_NE(scene, nullptr);
-        h->tap(scene->cellPosition(row, col));
-    }
+    void passBanner() { harness->advance(1.4f); }
 
     // Host calls whose method is `method`, since the last take.
     int countCalls(const std::vector<engine::HostCall>& calls, const std::string& method) const {
@@ -134,7 +111,6 @@ protected:
     engine::LanguageType language = engine::LanguageType::ENGLISH;
     bool screenshots = false;
     std::string dataDir;
-    std::unique_ptr<engine::Harness> h;
 };
 
 }  // namespace classic_test

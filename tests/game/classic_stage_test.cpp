@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "modes/OverScene.h"
 #include "ui/MenuScene.h"
 #include "ui/PopLayer.h"
 
@@ -31,37 +32,37 @@ TEST(ClassicRules, RemainingStarsBonus) {
 
 class ClassicStage : public ClassicTest {
 protected:
-    void SetUp() override { launch(); }
+    void SetUp() override { launchGame(); }
 };
 
 TEST_F(ClassicStage, BannerWaitsHalfASecondOnlyForAFreshGame) {
     TargetMode* scene = enterStage(lastPairBoard(), 1, 0, /*newStart=*/true);
     ASSERT_NE(scene, nullptr);
     EXPECT_FLOAT_EQ(scene->startDelay, 0.5f);
-    EXPECT_FALSE(model()->isNewStart);
-    h->advance(0.4f);
-    EXPECT_FALSE(played(h->takeSounds(), "s_ready.mp3"));
-    h->advance(0.2f);
-    EXPECT_TRUE(played(h->takeSounds(), "s_ready.mp3"));
+    EXPECT_FALSE(model().isNewStart);
+    harness->advance(0.4f);
+    EXPECT_FALSE(played(harness->takeSounds(), "s_ready.mp3"));
+    harness->advance(0.2f);
+    EXPECT_TRUE(played(harness->takeSounds(), "s_ready.mp3"));
     // Stars stay hidden and the board off until the banner has gone.
     EXPECT_FALSE(scene->starVector.front()->isVisible());
     EXPECT_FALSE(scene->touchListener->isEnabled());
-    h->advance(1.3f);
+    harness->advance(1.3f);
     EXPECT_TRUE(scene->starVector.front()->isVisible());
     EXPECT_TRUE(scene->touchListener->isEnabled());
 
     TargetMode* next = enterStage(lastPairBoard(), 2, 1000);
     ASSERT_NE(next, nullptr);
     EXPECT_FLOAT_EQ(next->startDelay, 0.0f);
-    EXPECT_TRUE(played(h->takeSounds(), "s_ready.mp3"));
+    EXPECT_TRUE(played(harness->takeSounds(), "s_ready.mp3"));
 }
 
 TEST_F(ClassicStage, HudShowsStageTargetAndCarriedScore) {
     TargetMode* scene = enterStage(lastPairBoard(), 4, 4520);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->target, 6520);
-    EXPECT_NE(h->findLabel("STAGE 4"), nullptr);
-    EXPECT_NE(h->findLabel("TARGET 6520"), nullptr);
+    EXPECT_NE(harness->findLabel("STAGE 4"), nullptr);
+    EXPECT_NE(harness->findLabel("TARGET 6520"), nullptr);
     EXPECT_EQ(scene->scoreLabel->getString(), "4520");
 }
 
@@ -71,14 +72,14 @@ TEST_F(ClassicStage, CarriedScoreAtTargetTurnsGreenOnTheFirstStar) {
     passBanner();
     EXPECT_EQ(scene->scoreLabel->getTextColor(), engine::Color4B(255, 255, 255, 255));
     EXPECT_FALSE(scene->isReached);
-    h->takeSounds();
+    harness->takeSounds();
     tapCell(9, 0);
-    h->advance(0.03f);  // the first of the two stars is gone
+    harness->advance(0.03f);  // the first of the two stars is gone
     EXPECT_TRUE(scene->isReached);
     EXPECT_EQ(scene->scoreLabel->getTextColor(), engine::Color4B(1, 253, 126, 255));
-    EXPECT_TRUE(played(h->takeSounds(), "s_cheer.mp3"));
+    EXPECT_TRUE(played(harness->takeSounds(), "s_cheer.mp3"));
     EXPECT_EQ(scene->score, 1510);
-    EXPECT_EQ(model()->stageScore, 1510);
+    EXPECT_EQ(model().stageScore, 1510);
 }
 
 TEST_F(ClassicStage, MovesAreSnapshottedInTheModel) {
@@ -86,14 +87,14 @@ TEST_F(ClassicStage, MovesAreSnapshottedInTheModel) {
     ASSERT_NE(scene, nullptr);
     passBanner();
     tapCell(9, 0);
-    h->advance(0.3f);
+    harness->advance(0.3f);
     // The board ended (no pair left), so the saved game is dropped, but the
     // snapshot still holds the leftover stars without the cleared pair.
-    EXPECT_FALSE(model()->isContinue);
-    EXPECT_EQ(model()->iBoard[90], 0);
-    EXPECT_EQ(model()->iBoard[91], 0);
-    EXPECT_EQ(model()->iBoard[92], scene->board[9][2]);
-    EXPECT_EQ(model()->iBoard[0], 1);
+    EXPECT_FALSE(model().isContinue);
+    EXPECT_EQ(model().iBoard[90], 0);
+    EXPECT_EQ(model().iBoard[91], 0);
+    EXPECT_EQ(model().iBoard[92], scene->board[9][2]);
+    EXPECT_EQ(model().iBoard[0], 1);
 }
 
 TEST_F(ClassicStage, EmptiedBoardEarnsTheFullBonusAndPasses) {
@@ -101,27 +102,27 @@ TEST_F(ClassicStage, EmptiedBoardEarnsTheFullBonusAndPasses) {
     ASSERT_NE(scene, nullptr);
     passBanner();
     tapCell(0, 0);
-    h->advance(0.4f);  // group cleared, board ended, banner moving in
+    harness->advance(0.4f);  // group cleared, board ended, banner moving in
     ASSERT_NE(scene->overLabel, nullptr);
     EXPECT_EQ(scene->overLabel->getString(), "BONUS 2000\nREMAINED 0");
     EXPECT_EQ(scene->score, 20);
     EXPECT_FALSE(scene->isReached);
-    h->takeSounds();
-    h->advance(1.3f);  // the number has landed on the score
+    harness->takeSounds();
+    harness->advance(1.3f);  // the number has landed on the score
     EXPECT_EQ(scene->score, 2020);
     EXPECT_EQ(scene->scoreLabel->getString(), "2020");
     EXPECT_TRUE(scene->isReached);
-    EXPECT_TRUE(played(h->takeSounds(), "s_cheer.mp3"));
-    h->advance(1.0f);
+    EXPECT_TRUE(played(harness->takeSounds(), "s_cheer.mp3"));
+    harness->advance(1.0f);
     TargetMode* next = showing<TargetMode>();
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, scene);
-    EXPECT_EQ(model()->stage, 2);
-    EXPECT_EQ(model()->stageScore, 2020);
-    EXPECT_EQ(model()->tempStageScore, 2020);
+    EXPECT_EQ(model().stage, 2);
+    EXPECT_EQ(model().stageScore, 2020);
+    EXPECT_EQ(model().tempStageScore, 2020);
     EXPECT_EQ(next->score, 2020);
     EXPECT_EQ(next->target, 2500);
-    EXPECT_TRUE(model()->isContinue);  // the new stage's fresh board is saved
+    EXPECT_TRUE(model().isContinue);  // the new stage's fresh board is saved
 }
 
 TEST_F(ClassicStage, TenOrMoreLeftEarnNoBonusAndNoFlyingNumber) {
@@ -129,11 +130,11 @@ TEST_F(ClassicStage, TenOrMoreLeftEarnNoBonusAndNoFlyingNumber) {
     ASSERT_NE(scene, nullptr);
     passBanner();
     tapCell(9, 0);
-    h->advance(1.2f);
+    harness->advance(1.2f);
     ASSERT_NE(scene->overLabel, nullptr);
     EXPECT_EQ(scene->overLabel->getString(), "BONUS 0\nREMAINED 98");
     // Only the banner and the HUD labels carry digits; no "0" label flies.
-    EXPECT_EQ(h->findLabel("0"), nullptr);
+    EXPECT_EQ(harness->findLabel("0"), nullptr);
     EXPECT_EQ(scene->score, 2500);
 }
 
@@ -142,62 +143,62 @@ TEST_F(ClassicStage, InterstitialFollowsEveryThirdStagePassed) {
         TargetMode* scene = enterStage(lastPairBoard(), stage, TargetMode::targetOfStage(stage) - 20);
         ASSERT_NE(scene, nullptr);
         passBanner();
-        h->takeHostCalls();
+        harness->takeHostCalls();
         tapCell(9, 0);
-        h->advance(9.0f);  // 98 stars cleared one by one, banner gone
+        harness->advance(9.0f);  // 98 stars cleared one by one, banner gone
         ASSERT_NE(showing<TargetMode>(), scene) << "stage " << stage;
-        EXPECT_EQ(model()->stage, stage + 1);
-        EXPECT_EQ(countCalls(h->takeHostCalls(), "showInters"), stage % 3 == 0 ? 1 : 0) << "stage " << stage;
+        EXPECT_EQ(model().stage, stage + 1);
+        EXPECT_EQ(countCalls(harness->takeHostCalls(), "showInters"), stage % 3 == 0 ? 1 : 0) << "stage " << stage;
     }
 }
 
 TEST_F(ClassicStage, FailedStageOffersARetryAndResetsTheGame) {
-    model()->tempStageScore = 700;  // the score stage 3 started with
+    model().tempStageScore = 700;  // the score stage 3 started with
     TargetMode* scene = enterStage(lastPairBoard(), 3, 700);
     ASSERT_NE(scene, nullptr);
     passBanner();
     tapCell(9, 0);
-    h->advance(9.0f);
+    harness->advance(9.0f);
     EXPECT_EQ(showing<TargetMode>(), scene);
     PopLayer* pop = findChild<PopLayer>(scene);
     ASSERT_NE(pop, nullptr);
-    EXPECT_NE(h->findLabel("TRY STAGE 3 AGAIN - 5 COINS ?"), nullptr);
-    EXPECT_TRUE(model()->isRetry);
-    EXPECT_EQ(model()->tempStage, 3);
-    EXPECT_EQ(model()->tempStageScore, 700);
-    EXPECT_EQ(model()->lastTargetScore, 720);
-    EXPECT_EQ(model()->stage, 1);
-    EXPECT_EQ(model()->stageScore, 0);
-    EXPECT_FALSE(model()->isContinue);
-    EXPECT_EQ(model()->popType, 1);
+    EXPECT_NE(harness->findLabel("TRY STAGE 3 AGAIN - 5 COINS ?"), nullptr);
+    EXPECT_TRUE(model().isRetry);
+    EXPECT_EQ(model().tempStage, 3);
+    EXPECT_EQ(model().tempStageScore, 700);
+    EXPECT_EQ(model().lastTargetScore, 720);
+    EXPECT_EQ(model().stage, 1);
+    EXPECT_EQ(model().stageScore, 0);
+    EXPECT_FALSE(model().isContinue);
+    EXPECT_EQ(model().popType, 1);
     EXPECT_FALSE(scene->touchListener->isEnabled());
     EXPECT_FALSE(scene->gameMenu->isEnabled());
 }
 
 TEST_F(ClassicStage, FreshGameForgetsTheScoreOfAnEarlierGame) {
     // An earlier game passed stages and left its score behind.
-    model()->tempStageScore = 900000;
-    model()->isContinue = false;
-    model()->stage = 1;
-    model()->stageScore = 0;
-    ASSERT_TRUE(h->tapItem("btn_play_1_n.png"));
-    h->advance(1.0f);
+    model().tempStageScore = 900000;
+    model().isContinue = false;
+    model().stage = 1;
+    model().stageScore = 0;
+    ASSERT_TRUE(harness->tapItem("btn_play_1_n.png"));
+    harness->advance(1.0f);
     ASSERT_NE(showing<TargetMode>(), nullptr);
-    EXPECT_EQ(model()->tempStageScore, 0);
+    EXPECT_EQ(model().tempStageScore, 0);
 
     // A continued game keeps it: its retry restores the score it passed with.
-    model()->tempStageScore = 4600;
+    model().tempStageScore = 4600;
     enterStage(lastPairBoard(), 3, 4600, /*newStart=*/true);
-    EXPECT_EQ(model()->tempStageScore, 4600);
+    EXPECT_EQ(model().tempStageScore, 4600);
 }
 
 TEST_F(ClassicStage, GameResumedAfterTheAppWasClosed) {
     char tmpl[] = "/tmp/lumora-classic-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dataDir = tmpl;
-    launch();
-    ASSERT_TRUE(h->tapItem("btn_play_1_n.png"));
-    h->advance(2.5f);
+    launchGame();
+    ASSERT_TRUE(harness->tapItem("btn_play_1_n.png"));
+    harness->advance(2.5f);
     TargetMode* scene = showing<TargetMode>();
     ASSERT_NE(scene, nullptr);
     // Play the first group found on the board.
@@ -209,29 +210,70 @@ TEST_F(ClassicStage, GameResumedAfterTheAppWasClosed) {
                 moved = true;
             }
     ASSERT_TRUE(moved);
-    h->advance(2.0f);
+    harness->advance(2.0f);
     int before[10][10];
     std::copy(&scene->board[0][0], &scene->board[0][0] + 100, &before[0][0]);
     const int score = scene->score;
     ASSERT_GT(score, 0);
-    h->background();
-    h.reset();
+    harness->background();
+    harness.reset();
 
-    launch();  // a new process on the same data
-    ASSERT_TRUE(h->tapItem("btn_play_1_n.png"));
-    h->advance(0.1f);
-    EXPECT_NE(h->findLabel("CONTINUE GAME AT STAGE 1 ?"), nullptr);
-    ASSERT_TRUE(h->tapItem("btn_tick_n.png"));
-    h->advance(0.6f);
+    launchGame();  // a new process on the same data
+    ASSERT_TRUE(harness->tapItem("btn_play_1_n.png"));
+    harness->advance(0.1f);
+    EXPECT_NE(harness->findLabel("CONTINUE GAME AT STAGE 1 ?"), nullptr);
+    ASSERT_TRUE(harness->tapItem("btn_tick_n.png"));
+    harness->advance(0.6f);
     TargetMode* resumed = showing<TargetMode>();
     ASSERT_NE(resumed, nullptr);
     EXPECT_EQ(resumed->score, score);
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c) EXPECT_EQ(resumed->board[r][c], before[r][c]) << r << "," << c;
     EXPECT_FALSE(resumed->starVector.front()->isVisible());  // until the banner has passed
-    h->advance(2.0f);
+    harness->advance(2.0f);
     EXPECT_TRUE(resumed->starVector.front()->isVisible());
-    h.reset();
+    harness.reset();
     std::string cmd = "rm -rf '" + dataDir + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+TEST_F(ClassicStage, PlayedWithTapsFromTheMenuToTheResults) {
+    ASSERT_TRUE(harness->tapItem("btn_play_1_n.png"));
+    harness->advance(2.5f);
+    int stagesSeen = 0;
+    TargetMode* last = nullptr;
+    for (int turn = 0; turn < 2000 && !showing<OverScene>(); ++turn) {
+        if (findChild<PopLayer>(running())) {
+            ASSERT_TRUE(harness->tapItem("btn_close_n.png"));  // decline the retry
+            harness->advance(0.7f);
+            continue;
+        }
+        TargetMode* scene = showing<TargetMode>();
+        ASSERT_NE(scene, nullptr);
+        if (scene != last) {
+            ++stagesSeen;
+            last = scene;
+        }
+        if (!scene->touchListener->isEnabled()) {
+            harness->advance(0.25f);
+            continue;
+        }
+        // Tap the first star that has a same-coloured neighbour.
+        bool tapped = false;
+        for (int r = 0; r < 10 && !tapped; ++r)
+            for (int c = 0; c < 10 && !tapped; ++c) {
+                const int t = scene->board[r][c];
+                if (t && ((c < 9 && scene->board[r][c + 1] == t) || (r < 9 && scene->board[r + 1][c] == t))) {
+                    tapCell(r, c);
+                    tapped = true;
+                }
+            }
+        harness->advance(tapped ? 0.5f : 0.25f);
+    }
+    OverScene* over = showing<OverScene>();
+    ASSERT_NE(over, nullptr);
+    EXPECT_GE(stagesSeen, 1);
+    EXPECT_EQ(over->titleLabel->getString(), "CLASSIC - STAGE " + std::to_string(model().tempStage));
+    EXPECT_EQ(over->scoreLabel->getString(), std::to_string(model().lastTargetScore));
+    EXPECT_TRUE(over->overMenu->isVisible());
 }

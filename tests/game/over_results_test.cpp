@@ -33,28 +33,28 @@ TEST(OverRewards, MovesTableBorders) {
 
 class OverResults : public ClassicTest {
 protected:
-    void SetUp() override { launch(); }
+    void SetUp() override { launchGame(); }
 
     OverScene* show(int mode) {
-        model()->gameMode = mode;
+        model().gameMode = mode;
         OverScene* scene = OverScene::createScene();
         EXPECT_NE(scene, nullptr);
         engine::Director::getInstance()->replaceScene(scene);
-        h->step(1.0f / 60);
+        harness->step(1.0f / 60);
         return showing<OverScene>();
     }
 };
 
 TEST_F(OverResults, ClassicShowsTheFailedStageAndTheButtonsAtOnce) {
-    model()->tempStage = 12;
-    model()->lastTargetScore = 31000;
-    model()->coins = 30;
+    model().tempStage = 12;
+    model().lastTargetScore = 31000;
+    model().coins = 30;
     OverScene* scene = show(1);
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(scene->overMenu->isVisible());
     EXPECT_EQ(scene->titleLabel->getString(), "CLASSIC - STAGE 12");
     EXPECT_EQ(scene->scoreLabel->getString(), "31000");
-    const auto calls = h->takeHostCalls();
+    const auto calls = harness->takeHostCalls();
     ASSERT_EQ(countCalls(calls, "upLoadScore"), 1);
     for (const auto& c : calls)
         if (c.method == "upLoadScore") {
@@ -63,103 +63,103 @@ TEST_F(OverResults, ClassicShowsTheFailedStageAndTheButtonsAtOnce) {
             EXPECT_EQ(std::get<std::string>(c.args[1]), settings::kBoardClassic);
         }
     EXPECT_EQ(countCalls(calls, "showInters"), 1);
-    h->advance(3.0f);
-    EXPECT_EQ(model()->coins, 30);  // a classic game earns nothing
-    EXPECT_EQ(countCalls(h->takeHostCalls(), "showInters"), 0);
+    harness->advance(3.0f);
+    EXPECT_EQ(model().coins, 30);  // a classic game earns nothing
+    EXPECT_EQ(countCalls(harness->takeHostCalls(), "showInters"), 0);
 }
 
 TEST_F(OverResults, TimedCoinsAppearThenEachIsCreditedWhenItLands) {
-    model()->lastTimeScore = 1001;  // two coins
-    model()->coins = 7;
+    model().lastTimeScore = 1001;  // two coins
+    model().coins = 7;
     OverScene* scene = show(2);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->titleLabel->getString(), "TIMED - 60 SECONDS");
     EXPECT_EQ(scene->rewardCoins, 2);
     EXPECT_FALSE(scene->overMenu->isVisible());
-    h->takeSounds();
+    harness->takeSounds();
     // Coins appear at 0.5 s and 0.7 s; they take off at 1.0 s and 1.05 s and
     // land 0.5 s later; the buttons come at 1.1 s.
-    h->advance(0.45f);
+    harness->advance(0.45f);
     EXPECT_EQ(scene->coinSprites[0], nullptr);
-    h->advance(0.1f);
+    harness->advance(0.1f);
     EXPECT_NE(scene->coinSprites[0], nullptr);
     EXPECT_EQ(scene->coinSprites[1], nullptr);
-    h->advance(0.2f);
+    harness->advance(0.2f);
     EXPECT_NE(scene->coinSprites[1], nullptr);
-    EXPECT_EQ(h->takeSounds(), (std::vector<std::string>{"s_createcoin.mp3", "s_createcoin.mp3"}));
-    h->advance(0.4f);  // 1.15 s
+    EXPECT_EQ(harness->takeSounds(), (std::vector<std::string>{"s_createcoin.mp3", "s_createcoin.mp3"}));
+    harness->advance(0.4f);  // 1.15 s
     EXPECT_TRUE(scene->overMenu->isVisible());
-    EXPECT_TRUE(played(h->takeSounds(), "s_addcoin.mp3"));
-    EXPECT_EQ(model()->coins, 7);
-    h->advance(0.36f);  // 1.52 s: the first has landed
-    EXPECT_EQ(model()->coins, 8);
+    EXPECT_TRUE(played(harness->takeSounds(), "s_addcoin.mp3"));
+    EXPECT_EQ(model().coins, 7);
+    harness->advance(0.36f);  // 1.52 s: the first has landed
+    EXPECT_EQ(model().coins, 8);
     EXPECT_EQ(scene->coinsLabel->getString(), "8");
-    h->advance(0.05f);  // 1.57 s
-    EXPECT_EQ(model()->coins, 9);
+    harness->advance(0.05f);  // 1.57 s
+    EXPECT_EQ(model().coins, 9);
     EXPECT_EQ(scene->coinsLabel->getString(), "9");
-    h->advance(2.0f);
-    EXPECT_EQ(model()->coins, 9);
+    harness->advance(2.0f);
+    EXPECT_EQ(model().coins, 9);
 }
 
 TEST_F(OverResults, MovesRewardTenCoins) {
-    model()->lastMoveScore = 5601;
-    model()->coins = 0;
+    model().lastMoveScore = 5601;
+    model().coins = 0;
     OverScene* scene = show(3);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->titleLabel->getString(), "MOVES - 30 MOVES");
     EXPECT_EQ(scene->rewardCoins, 10);
-    const auto calls = h->takeHostCalls();
+    const auto calls = harness->takeHostCalls();
     for (const auto& c : calls)
         if (c.method == "upLoadScore") EXPECT_EQ(std::get<std::string>(c.args[1]), settings::kBoardMoves);
-    h->advance(4.0f);
-    EXPECT_EQ(model()->coins, 10);
+    harness->advance(4.0f);
+    EXPECT_EQ(model().coins, 10);
     EXPECT_TRUE(scene->overMenu->isVisible());
 }
 
 TEST_F(OverResults, StoreIconDoesNothingHere) {
-    model()->lastTimeScore = 0;
+    model().lastTimeScore = 0;
     OverScene* scene = show(2);
     ASSERT_NE(scene, nullptr);
-    h->advance(3.0f);
-    h->takeHostCalls();
-    h->tap(h->center(scene->storeItem));
-    h->advance(0.2f);
-    EXPECT_TRUE(h->takeHostCalls().empty());
+    harness->advance(3.0f);
+    harness->takeHostCalls();
+    harness->tap(harness->center(scene->storeItem));
+    harness->advance(0.2f);
+    EXPECT_TRUE(harness->takeHostCalls().empty());
     EXPECT_EQ(showing<OverScene>(), scene);
 }
 
 TEST_F(OverResults, ButtonsLeadBackReplayAndSwitchSound) {
-    model()->tempStage = 2;
+    model().tempStage = 2;
     OverScene* scene = show(1);
     ASSERT_NE(scene, nullptr);
 
-    model()->sound = true;
-    ASSERT_TRUE(h->tapItem("btn_sound_n.png"));
-    h->step(1.0f / 60);
-    EXPECT_FALSE(model()->sound);
+    model().sound = true;
+    ASSERT_TRUE(harness->tapItem("btn_sound_n.png"));
+    harness->step(1.0f / 60);
+    EXPECT_FALSE(model().sound);
     EXPECT_EQ(scene->soundItem->normalImageName(), "btn_sound_c.png");
 
-    h->takeHostCalls();
-    ASSERT_TRUE(h->tapItem("btn_center_n.png"));
-    h->step(1.0f / 60);
-    EXPECT_EQ(countCalls(h->takeHostCalls(), "showLeader"), 1);
+    harness->takeHostCalls();
+    ASSERT_TRUE(harness->tapItem("btn_center_n.png"));
+    harness->step(1.0f / 60);
+    EXPECT_EQ(countCalls(harness->takeHostCalls(), "showLeader"), 1);
 
-    ASSERT_TRUE(h->tapItem("btn_replay_n.png"));
-    h->advance(0.6f);
+    ASSERT_TRUE(harness->tapItem("btn_replay_n.png"));
+    harness->advance(0.6f);
     TargetMode* replay = showing<TargetMode>();
     ASSERT_NE(replay, nullptr);
     EXPECT_EQ(replay->stage, 1);
     EXPECT_FLOAT_EQ(replay->startDelay, 0.5f);
 
     show(2);
-    h->advance(3.0f);
-    ASSERT_TRUE(h->tapItem("btn_replay_n.png"));
-    h->advance(0.6f);
+    harness->advance(3.0f);
+    ASSERT_TRUE(harness->tapItem("btn_replay_n.png"));
+    harness->advance(0.6f);
     EXPECT_NE(showing<TimeMode>(), nullptr);
 
     show(3);
-    h->advance(4.0f);
-    ASSERT_TRUE(h->tapItem("btn_exit_n.png"));
-    h->advance(0.6f);
+    harness->advance(4.0f);
+    ASSERT_TRUE(harness->tapItem("btn_exit_n.png"));
+    harness->advance(0.6f);
     EXPECT_NE(showing<MenuScene>(), nullptr);
 }

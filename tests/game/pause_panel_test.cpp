@@ -12,12 +12,12 @@ using namespace classic_test;
 
 class PausePanel : public ClassicTest {
 protected:
-    void SetUp() override { launch(); }
+    void SetUp() override { launchGame(); }
 
     // A game of `mode` past its start, with the pause panel open.
     GameScene* pausedGame(int mode) {
-        model()->gameMode = mode;
-        model()->currLevel = 1;
+        model().gameMode = mode;
+        model().currLevel = 1;
         GameScene* scene = nullptr;
         switch (mode) {
             case 1: scene = enterStage(lastPairBoard(), 6, 11000); break;
@@ -27,10 +27,10 @@ protected:
         }
         if (!scene) return nullptr;
         if (mode != 1) engine::Director::getInstance()->replaceScene(scene);
-        h->advance(3.0f);
-        h->takeHostCalls();
+        harness->advance(3.0f);
+        harness->takeHostCalls();
         scene->menuPauseCallback(nullptr);
-        h->step(1.0f / 60);
+        harness->step(1.0f / 60);
         return scene;
     }
     PauseLayer* panel(GameScene* scene) const { return findChild<PauseLayer>(scene); }
@@ -40,18 +40,18 @@ TEST_F(PausePanel, OpensOverTheGameWithItsInterstitial) {
     GameScene* scene = pausedGame(1);
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(panel(scene), nullptr);
-    EXPECT_EQ(countCalls(h->takeHostCalls(), "showInters"), 1);
+    EXPECT_EQ(countCalls(harness->takeHostCalls(), "showInters"), 1);
     EXPECT_FALSE(scene->touchListener->isEnabled());
-    EXPECT_NE(h->findLabel("BASIC RULES :"), nullptr);
-    EXPECT_NE(h->findLabel("NOT CONNECTED"), nullptr);
+    EXPECT_NE(harness->findLabel("BASIC RULES :"), nullptr);
+    EXPECT_NE(harness->findLabel("NOT CONNECTED"), nullptr);
 }
 
 TEST_F(PausePanel, ContinueClosesThePanelInEveryMode) {
     for (int mode = 1; mode <= 4; ++mode) {
         GameScene* scene = pausedGame(mode);
         ASSERT_NE(scene, nullptr) << "mode " << mode;
-        ASSERT_TRUE(h->tapItem("btn_continue_n.png")) << "mode " << mode;
-        h->step(1.0f / 60);
+        ASSERT_TRUE(harness->tapItem("btn_continue_n.png")) << "mode " << mode;
+        harness->step(1.0f / 60);
         EXPECT_EQ(panel(scene), nullptr) << "mode " << mode;
         EXPECT_EQ(running(), scene);
         EXPECT_TRUE(scene->touchListener->isEnabled()) << "mode " << mode;
@@ -63,9 +63,9 @@ TEST_F(PausePanel, BackLeadsToTheMenuOrTheLevelSelection) {
     for (int mode = 1; mode <= 4; ++mode) {
         ASSERT_NE(pausedGame(mode), nullptr);
         const char* frame = mode == 4 ? "btn_stage_n.png" : "btn_exit_n.png";
-        EXPECT_EQ(h->findItem(mode == 4 ? "btn_exit_n.png" : "btn_stage_n.png"), nullptr);
-        ASSERT_TRUE(h->tapItem(frame)) << "mode " << mode;
-        h->advance(0.6f);
+        EXPECT_EQ(harness->findItem(mode == 4 ? "btn_exit_n.png" : "btn_stage_n.png"), nullptr);
+        ASSERT_TRUE(harness->tapItem(frame)) << "mode " << mode;
+        harness->advance(0.6f);
         if (mode == 4)
             EXPECT_NE(showing<LevelScene>(), nullptr);
         else
@@ -75,30 +75,30 @@ TEST_F(PausePanel, BackLeadsToTheMenuOrTheLevelSelection) {
 
 TEST_F(PausePanel, LeavingAClassicGameKeepsItForTheContinueDialog) {
     ASSERT_NE(pausedGame(1), nullptr);
-    ASSERT_TRUE(h->tapItem("btn_exit_n.png"));
-    h->advance(0.6f);
-    EXPECT_TRUE(model()->isContinue);
-    ASSERT_TRUE(h->tapItem("btn_play_1_n.png"));
-    h->step(1.0f / 60);
-    EXPECT_NE(h->findLabel("CONTINUE GAME AT STAGE 6 ?"), nullptr);
+    ASSERT_TRUE(harness->tapItem("btn_exit_n.png"));
+    harness->advance(0.6f);
+    EXPECT_TRUE(model().isContinue);
+    ASSERT_TRUE(harness->tapItem("btn_play_1_n.png"));
+    harness->step(1.0f / 60);
+    EXPECT_NE(harness->findLabel("CONTINUE GAME AT STAGE 6 ?"), nullptr);
 }
 
 TEST_F(PausePanel, ReplayStartsEveryModeAgain) {
     GameScene* classic = pausedGame(1);
     ASSERT_NE(classic, nullptr);
-    model()->tempStageScore = 9000;
-    ASSERT_TRUE(h->tapItem("btn_replay_n.png"));
-    h->advance(0.6f);
+    model().tempStageScore = 9000;
+    ASSERT_TRUE(harness->tapItem("btn_replay_n.png"));
+    harness->advance(0.6f);
     TargetMode* fresh = showing<TargetMode>();
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, classic);
     EXPECT_EQ(fresh->stage, 1);
     EXPECT_EQ(fresh->score, 0);
-    EXPECT_EQ(model()->stageScore, 0);
-    EXPECT_EQ(model()->tempStageScore, 0);
+    EXPECT_EQ(model().stageScore, 0);
+    EXPECT_EQ(model().tempStageScore, 0);
     EXPECT_FLOAT_EQ(fresh->startDelay, 0.5f);
     // The paused board is gone: a fresh one was drawn and saved.
-    EXPECT_TRUE(model()->isContinue);
+    EXPECT_TRUE(model().isContinue);
     int paused[100];
     fillBoard(paused, lastPairBoard());
     EXPECT_FALSE(std::equal(paused, paused + 100, &fresh->board[0][0]));
@@ -107,8 +107,8 @@ TEST_F(PausePanel, ReplayStartsEveryModeAgain) {
     for (const auto& o : others) {
         GameScene* paused = pausedGame(o.mode);
         ASSERT_NE(paused, nullptr);
-        ASSERT_TRUE(h->tapItem("btn_replay_n.png"));
-        h->advance(0.6f);
+        ASSERT_TRUE(harness->tapItem("btn_replay_n.png"));
+        harness->advance(0.6f);
         ASSERT_NE(running(), paused) << o.name;
         EXPECT_EQ(running()->className(), o.name);
     }
@@ -117,13 +117,13 @@ TEST_F(PausePanel, ReplayStartsEveryModeAgain) {
 TEST_F(PausePanel, SoundSwitchKeepsThePanelOpen) {
     GameScene* scene = pausedGame(2);
     ASSERT_NE(scene, nullptr);
-    model()->sound = true;
-    ASSERT_TRUE(h->tapItem("btn_sound_n.png"));
-    h->step(1.0f / 60);
-    EXPECT_FALSE(model()->sound);
+    model().sound = true;
+    ASSERT_TRUE(harness->tapItem("btn_sound_n.png"));
+    harness->step(1.0f / 60);
+    EXPECT_FALSE(model().sound);
     ASSERT_NE(panel(scene), nullptr);
     EXPECT_EQ(panel(scene)->soundItem->normalImageName(), "btn_sound_c.png");
-    ASSERT_TRUE(h->tapItem("btn_sound_c.png"));
-    h->step(1.0f / 60);
-    EXPECT_TRUE(model()->sound);
+    ASSERT_TRUE(harness->tapItem("btn_sound_c.png"));
+    harness->step(1.0f / 60);
+    EXPECT_TRUE(model().sound);
 }

@@ -10,19 +10,19 @@ using namespace classic_test;
 
 class PopDialog : public ClassicTest {
 protected:
-    void SetUp() override { launch(); }
+    void SetUp() override { launchGame(); }
 
     // Stage 5 entered with 300 points and failed with 320.
     TargetMode* failStage() {
-        model()->tempStageScore = 300;
+        model().tempStageScore = 300;
         TargetMode* scene = enterStage(lastPairBoard(), 5, 300);
         if (!scene) return nullptr;
         passBanner();
         scene->score = 320;
         scene->sceneEnable(false);
         scene->toNextStage();
-        h->step(1.0f / 60);
-        h->takeHostCalls();
+        harness->step(1.0f / 60);
+        harness->takeHostCalls();
         return scene;
     }
 };
@@ -30,95 +30,95 @@ protected:
 TEST_F(PopDialog, RetryWithExactlyFiveCoinsReplaysTheStageAtOnce) {
     TargetMode* failed = failStage();
     ASSERT_NE(failed, nullptr);
-    model()->coins = 5;
-    ASSERT_TRUE(h->tapItem("btn_tick_n.png"));
-    h->step(1.0f / 60);
+    model().coins = 5;
+    ASSERT_TRUE(harness->tapItem("btn_tick_n.png"));
+    harness->step(1.0f / 60);
     EXPECT_FALSE(engine::Director::getInstance()->isInTransition());
     TargetMode* retry = showing<TargetMode>();
     ASSERT_NE(retry, nullptr);
     EXPECT_NE(retry, failed);
-    EXPECT_EQ(model()->coins, 0);
+    EXPECT_EQ(model().coins, 0);
     EXPECT_EQ(retry->coinCount, 0);
-    EXPECT_FALSE(model()->isRetry);
+    EXPECT_FALSE(model().isRetry);
     EXPECT_EQ(retry->stage, 5);
     EXPECT_EQ(retry->score, 300);
-    EXPECT_EQ(model()->stage, 5);
+    EXPECT_EQ(model().stage, 5);
     EXPECT_FLOAT_EQ(retry->startDelay, 0.0f);
 }
 
 TEST_F(PopDialog, RetryWithFourCoinsAsksForAnAdvertAndStaysOpen) {
     TargetMode* failed = failStage();
     ASSERT_NE(failed, nullptr);
-    model()->coins = 4;
-    ASSERT_TRUE(h->tapItem("btn_tick_n.png"));
-    h->advance(0.6f);
-    EXPECT_EQ(countCalls(h->takeHostCalls(), "showRewarded"), 1);
+    model().coins = 4;
+    ASSERT_TRUE(harness->tapItem("btn_tick_n.png"));
+    harness->advance(0.6f);
+    EXPECT_EQ(countCalls(harness->takeHostCalls(), "showRewarded"), 1);
     EXPECT_EQ(showing<TargetMode>(), failed);
     EXPECT_NE(findChild<PopLayer>(failed), nullptr);
-    EXPECT_EQ(model()->coins, 4);
-    EXPECT_TRUE(model()->isRetry);
+    EXPECT_EQ(model().coins, 4);
+    EXPECT_TRUE(model().isRetry);
 
     // The advert's reward arrives; a further tap retries.
     engine::HostCalls::getInstance()->callNative("AdManage", "setCoins");
-    h->step(1.0f / 60);
-    EXPECT_EQ(model()->coins, 14);
-    ASSERT_TRUE(h->tapItem("btn_tick_n.png"));
-    h->step(1.0f / 60);
+    harness->step(1.0f / 60);
+    EXPECT_EQ(model().coins, 14);
+    ASSERT_TRUE(harness->tapItem("btn_tick_n.png"));
+    harness->step(1.0f / 60);
     ASSERT_NE(showing<TargetMode>(), failed);
-    EXPECT_EQ(model()->coins, 9);
+    EXPECT_EQ(model().coins, 9);
 }
 
 TEST_F(PopDialog, DecliningTheRetryShowsTheResults) {
     ASSERT_NE(failStage(), nullptr);
-    ASSERT_TRUE(h->tapItem("btn_close_n.png"));
-    h->step(1.0f / 60);
+    ASSERT_TRUE(harness->tapItem("btn_close_n.png"));
+    harness->step(1.0f / 60);
     EXPECT_TRUE(engine::Director::getInstance()->isInTransition());
-    h->advance(0.6f);
+    harness->advance(0.6f);
     ASSERT_NE(showing<OverScene>(), nullptr);
-    EXPECT_FALSE(model()->isRetry);
-    EXPECT_NE(h->findLabel("CLASSIC - STAGE 5"), nullptr);
-    EXPECT_NE(h->findLabel("320"), nullptr);
+    EXPECT_FALSE(model().isRetry);
+    EXPECT_NE(harness->findLabel("CLASSIC - STAGE 5"), nullptr);
+    EXPECT_NE(harness->findLabel("320"), nullptr);
 }
 
 TEST_F(PopDialog, DecliningToContinueStartsANewGameAtStageOne) {
-    model()->isContinue = true;
-    model()->stage = 7;
-    model()->stageScore = 15000;
-    model()->tempStageScore = 14000;
-    ASSERT_TRUE(h->tapItem("btn_play_1_n.png"));
-    h->step(1.0f / 60);
-    EXPECT_NE(h->findLabel("CONTINUE GAME AT STAGE 7 ?"), nullptr);
-    EXPECT_EQ(model()->gameMode, 1);
-    EXPECT_TRUE(model()->isNewStart);
+    model().isContinue = true;
+    model().stage = 7;
+    model().stageScore = 15000;
+    model().tempStageScore = 14000;
+    ASSERT_TRUE(harness->tapItem("btn_play_1_n.png"));
+    harness->step(1.0f / 60);
+    EXPECT_NE(harness->findLabel("CONTINUE GAME AT STAGE 7 ?"), nullptr);
+    EXPECT_EQ(model().gameMode, 1);
+    EXPECT_TRUE(model().isNewStart);
     auto* mainMenu = dynamic_cast<engine::Menu*>(running()->getChildByName("mainMenu"));
     ASSERT_NE(mainMenu, nullptr);
     EXPECT_FALSE(mainMenu->isEnabled());
     EXPECT_NE(showing<MenuScene>(), nullptr);
 
-    ASSERT_TRUE(h->tapItem("btn_close_n.png"));
-    h->step(1.0f / 60);
+    ASSERT_TRUE(harness->tapItem("btn_close_n.png"));
+    harness->step(1.0f / 60);
     EXPECT_TRUE(engine::Director::getInstance()->isInTransition());
-    h->advance(0.6f);
+    harness->advance(0.6f);
     TargetMode* scene = showing<TargetMode>();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->stage, 1);
     EXPECT_EQ(scene->score, 0);
-    EXPECT_EQ(model()->tempStageScore, 0);
-    EXPECT_TRUE(model()->isContinue);  // the new game's board is saved
+    EXPECT_EQ(model().tempStageScore, 0);
+    EXPECT_TRUE(model().isContinue);  // the new game's board is saved
     EXPECT_FLOAT_EQ(scene->startDelay, 0.5f);
 }
 
 TEST_F(PopDialog, ContinueFadesIntoTheSavedStage) {
-    model()->isContinue = true;
-    fillBoard(model()->iBoard, lastPairBoard());
-    model()->stage = 4;
-    model()->stageScore = 5000;
-    ASSERT_TRUE(h->tapItem("btn_play_1_n.png"));
-    h->step(1.0f / 60);
-    ASSERT_TRUE(h->tapItem("btn_tick_n.png"));
-    h->step(1.0f / 60);
+    model().isContinue = true;
+    fillBoard(model().iBoard, lastPairBoard());
+    model().stage = 4;
+    model().stageScore = 5000;
+    ASSERT_TRUE(harness->tapItem("btn_play_1_n.png"));
+    harness->step(1.0f / 60);
+    ASSERT_TRUE(harness->tapItem("btn_tick_n.png"));
+    harness->step(1.0f / 60);
     EXPECT_TRUE(engine::Director::getInstance()->isInTransition());
-    h->advance(0.6f);
+    harness->advance(0.6f);
     TargetMode* scene = showing<TargetMode>();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->stage, 4);

@@ -1,0 +1,185 @@
+// Every screen of the menus, dialogs, classic play and results on a phone
+// and a tablet, in English and Chinese: the texts and buttons stay on the
+// screen and texts do not run into each other. With LUMORA_SCREENSHOT_DIR
+// set, each screen is also written there as a PNG to be looked at.
+#include "classic_fixture.h"
+
+#include <cstdlib>
+#include <functional>
+
+#include "engine/platform/Device.h"
+#include "modes/OverScene.h"
+#include "ui/MenuScene.h"
+#include "ui/PauseLayer.h"
+#include "ui/PopLayer.h"
+
+using namespace classic_test;
+
+namespace {
+
+struct Shape {
+    const char* name;
+    engine::Size frame;
+    engine::LanguageType language;
+};
+
+const Shape kShapes[] = {
+    {"phone-en", {1080, 1920}, engine::LanguageType::ENGLISH},
+    {"phone-zh", {1080, 1920}, engine::LanguageType::CHINESE},
+    {"tablet-en", {1536, 2048}, engine::LanguageType::ENGLISH},
+    {"tablet-zh", {1536, 2048}, engine::LanguageType::CHINESE},
+};
+
+bool shownInTree(const engine::Node* n) {
+    for (; n; n = n->getParent())
+        if (!n->isVisible() || n->getOpacity() == 0) return false;
+    return true;
+}
+
+// The node's box in the scene's space.
+engine::Rect worldBox(const engine::Node* n) {
+    const engine::Size s = n->getContentSize();
+    return n->nodeToWorldTransform().applyToRect(engine::Rect(0, 0, s.width, s.height));
+}
+
+// The layer a node is drawn in: texts of different layers may lie over
+// each other (a dialog covers the screen below it).
+const engine::Node* layerOf(const engine::Node* n) {
+    for (n = n->getParent(); n; n = n->getParent())
+        if (dynamic_cast<const engine::LayerColor*>(n) || dynamic_cast<const engine::Scene*>(n)) return n;
+    return nullptr;
+}
+
+}  // namespace
+
+class Screens : public ClassicTest, public ::testing::WithParamInterface<Shape> {
+protected:
+    void SetUp() override {
+        frame = GetParam().frame;
+        language = GetParam().language;
+        const char* dir = std::getenv("LUMORA_SCREENSHOT_DIR");
+        if (dir && *dir) {
+            shotDir = dir;
+            screenshots = true;
+        }
+        launchGame();
+    }
+
+    // Checks the labels and menu items in `root` against the screen and
+    // against each other, then writes the screenshot when asked for.
+    void check(const std::string& screen, engine::Node* root) {
+        ASSERT_NE(root, nullptr) << screen;
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        const engine::Rect screenRect(-1, -1, visible.width + 2, visible.height + 2);
+        std::vector<std::pair<engine::Label*, engine::Rect>> texts;
+        std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
+            if (!shownInTree(n)) return;
+            if (auto* label = dynamic_cast<engine::Label*>(n)) {
+                const engine::Rect box = worldBox(label);
+                const std::string& text = label->getString();
+                if (!text.empty() && text != " ") {
+                    EXPECT_TRUE(screenRect.containsPoint(box.origin) &&
+                                screenRect.containsPoint({box.maxX(), box.maxY()}))
+                        << screen << ": \"" << text << "\" leaves the screen";
+                    texts.push_back({label, box});
+                }
+            }
+            for (engine::Node* c : n->getChildren()) walk(c);
+        };
+        walk(root);
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                if (layerOf(texts[i].first) != layerOf(texts[j].first)) continue;
+                const engine::Rect& a = texts[i].second;
+                const engine::Rect& b = texts[j].second;
+                const float dx = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
+                const float dy = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
+                EXPECT_FALSE(dx > 2 && dy > 2) << screen << ": \"" << texts[i].first->getString() << "\" overlaps \""
+                                               << texts[j].first->getString() << "\"";
+            }
+        if (!shotDir.empty())
+            EXPECT_TRUE(harness->screenshot(shotDir + "/" + screen + "-" + GetParam().name + ".png")) << screen;
+    }
+
+    std::string shotDir;
+};
+
+TEST_P(Screens, MenuAndSettings) {
+    MenuScene* menu = showing<MenuScene>();
+    ASSERT_NE(menu, nullptr);
+    check("menu", menu);
+    harness->tap(harness->center(menu->showItem));
+    harness->advance(0.4f);
+    check("menu-settings", menu);
+}
+
+TEST_P(Screens, RatingRequest) {
+    model().playCount = 3;
+    MenuScene* menu = MenuScene::createScene();
+    ASSERT_NE(menu, nullptr);
+    engine::Director::getInstance()->replaceScene(menu);
+    harness->advance(0.5f);
+    check("pop-rating", menu);
+}
+
+TEST_P(Screens, ClassicPlayBonusAndRetry) {
+    TargetMode* scene = enterStage(lastPairBoard(), 12, 30000);
+    ASSERT_NE(scene, nullptr);
+    harness->advance(0.5f);
+    check("classic-banner", scene);
+    passBanner();
+    check("classic-play", scene);
+    tapCell(9, 0);
+    harness->advance(1.3f);
+    check("classic-bonus", scene);
+    harness->advance(8.0f);
+    ASSERT_NE(findChild<PopLayer>(scene), nullptr);
+    check("pop-retry", scene);
+}
+
+TEST_P(Screens, ContinueQuestion) {
+    model().isContinue = true;
+    model().stage = 12;
+    fillBoard(model().iBoard, lastPairBoard());
+    ASSERT_TRUE(harness->tapItem(language == engine::LanguageType::CHINESE ? "btn_play_2_n.png" : "btn_play_1_n.png"));
+    harness->advance(0.2f);
+    check("pop-continue", running());
+}
+
+TEST_P(Screens, PausePanel) {
+    TargetMode* scene = enterStage(lastPairBoard(), 3, 0);
+    ASSERT_NE(scene, nullptr);
+    passBanner();
+    scene->menuPauseCallback(nullptr);
+    harness->step(1.0f / 60);
+    PauseLayer* pause = findChild<PauseLayer>(scene);
+    ASSERT_NE(pause, nullptr);
+    check("pause", pause);
+}
+
+TEST_P(Screens, Results) {
+    model().gameMode = 2;
+    model().lastTimeScore = 8600;
+    OverScene* timed = OverScene::createScene();
+    ASSERT_NE(timed, nullptr);
+    engine::Director::getInstance()->replaceScene(timed);
+    harness->advance(2.0f);  // coins laid out, some flying
+    check("results-timed", timed);
+
+    model().gameMode = 1;
+    model().tempStage = 12;
+    model().lastTargetScore = 31240;
+    OverScene* classic = OverScene::createScene();
+    ASSERT_NE(classic, nullptr);
+    engine::Director::getInstance()->replaceScene(classic);
+    harness->advance(1.0f);
+    check("results-classic", classic);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, Screens, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n)
+                                 if (c == '-') c = '_';
+                             return n;
+                         });
