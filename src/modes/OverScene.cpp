@@ -34,6 +34,17 @@ int coinsFromTable(const int (&upTo)[9], int score) {
 
 const char* soundFrame() { return GameModel::shareModel()->sound ? "btn_sound_n.png" : "btn_sound_c.png"; }
 
+
+// A decorative image, or an empty sprite when it is missing (the engine has
+// already named the file): the screen still works without it.
+Sprite* imageOrEmpty(Sprite* image) { return image ? image : Sprite::create(); }
+
+void stretchToScreen(Sprite* image, float w, float h) {
+    const Size s = image->getContentSize();
+    image->setPosition(w / 2, h / 2);
+    if (s.width > 0 && s.height > 0) image->setScale(w / s.width, h / s.height);
+}
+
 }  // namespace
 
 OverScene* OverScene::createScene() {
@@ -64,9 +75,9 @@ bool OverScene::init() {
     const bool wide = model->isPad;
     const float small = wide ? 38 : 46, large = wide ? 52 : 58;
 
-    Sprite* background = Sprite::create("bg_menu.png");
-    Sprite* shine = Sprite::create("bg_shine.png");
-    Sprite* logo = Sprite::create("f_logo.png");
+    Sprite* background = imageOrEmpty(Sprite::create("bg_menu.png"));
+    Sprite* shine = imageOrEmpty(Sprite::create("bg_shine.png"));
+    Sprite* logo = imageOrEmpty(Sprite::create("f_logo.png"));
     auto* back = MenuItemSprite::createWithFrames("btn_exit_n.png", "btn_exit_c.png",
                                                   [this](Ref* s) { menuBackCallback(s); });
     auto* replay = MenuItemSprite::createWithFrames("btn_replay_n.png", "btn_replay_c.png",
@@ -79,12 +90,11 @@ bool OverScene::init() {
     coinsLabel = Label::createWithTTF(format("%d", model->coins), settings::kFontFile, small, TextHAlignment::CENTER);
     titleLabel = Label::createWithTTF("CLASSIC", settings::kFontFile, large, TextHAlignment::CENTER);
     scoreLabel = Label::createWithTTF("0", settings::kFontFile, large, TextHAlignment::CENTER);
-    if (!background || !shine || !logo || !back || !replay || !center || !soundItem || !storeItem ||
+    if (!back || !replay || !center || !soundItem || !storeItem ||
         !coinsLabel || !titleLabel || !scoreLabel)
         return false;
 
-    background->setPosition(w / 2, h / 2);
-    background->setScale(w / background->getContentSize().width, h / background->getContentSize().height);
+    stretchToScreen(background, w, h);
     addChild(background);
 
     shine->setPosition(w / 2, h / 2 + 500 - p);

@@ -51,6 +51,17 @@ void swapImages(MenuItemSprite* item, const char* normal, const char* pressed) {
     if (Sprite* c = Sprite::createWithSpriteFrameName(pressed)) item->setSelectedImage(c);
 }
 
+
+// A decorative image, or an empty sprite when it is missing (the engine has
+// already named the file): the screen still works without it.
+Sprite* imageOrEmpty(Sprite* image) { return image ? image : Sprite::create(); }
+
+void stretchToScreen(Sprite* image, float w, float h) {
+    const Size s = image->getContentSize();
+    image->setPosition(w / 2, h / 2);
+    if (s.width > 0 && s.height > 0) image->setScale(w / s.width, h / s.height);
+}
+
 }  // namespace
 
 MenuScene* MenuScene::createScene() {
@@ -78,9 +89,9 @@ bool MenuScene::init() {
     std::snprintf(playN, sizeof playN, "btn_play_%d_n.png", model->language);
     std::snprintf(playC, sizeof playC, "btn_play_%d_c.png", model->language);
 
-    Sprite* background = Sprite::create("bg_menu.png");
-    Sprite* shine = Sprite::create("bg_shine.png");
-    Sprite* logo = Sprite::create("f_logo.png");
+    Sprite* background = imageOrEmpty(Sprite::create("bg_menu.png"));
+    Sprite* shine = imageOrEmpty(Sprite::create("bg_shine.png"));
+    Sprite* logo = imageOrEmpty(Sprite::create("f_logo.png"));
     auto* play = MenuItemSprite::createWithFrames(playN, playC, [this](Ref* s) { menuStartCallback(s); });
     targetToggle = makeToggle("btn_target_mode", [this](Ref* s) { menuTargetCallback(s); });
     timeToggle = makeToggle("btn_time_mode", [this](Ref* s) { menuTimeCallback(s); });
@@ -94,12 +105,11 @@ bool MenuScene::init() {
     auto* more = MenuItemSprite::createWithFrames("btn_more_n.png", "btn_more_c.png", [this](Ref* s) { menuMoreCallback(s); });
     modeLabel = Label::createWithTTF(zh ? kModes[0].titleZh : kModes[0].title, settings::kFontFile, 56, TextHAlignment::CENTER);
     descLabel = Label::createWithTTF(zh ? kModes[0].descZh : kModes[0].desc, settings::kFontFile, 56, TextHAlignment::CENTER);
-    if (!background || !shine || !logo || !play || !targetToggle || !timeToggle || !stepToggle || !levelToggle ||
+    if (!play || !targetToggle || !timeToggle || !stepToggle || !levelToggle ||
         !showItem || !setPanel || !center || !soundItem || !more || !modeLabel || !descLabel)
         return false;
 
-    background->setPosition(w / 2, h / 2);
-    background->setScale(w / background->getContentSize().width, h / background->getContentSize().height);
+    stretchToScreen(background, w, h);
     addChild(background, 0);
 
     shine->setPosition(w / 2, h / 2 + 500 - p);

@@ -25,6 +25,17 @@ const char* soundFrame() { return GameModel::shareModel()->sound ? "btn_sound_n.
 float heightOf(const Node* n) { return n->getContentSize().height; }
 float widthOf(const Node* n) { return n->getContentSize().width; }
 
+
+// A decorative image, or an empty sprite when it is missing (the engine has
+// already named the file): the screen still works without it.
+Sprite* imageOrEmpty(Sprite* image) { return image ? image : Sprite::create(); }
+
+void stretchToScreen(Sprite* image, float w, float h) {
+    const Size s = image->getContentSize();
+    image->setPosition(w / 2, h / 2);
+    if (s.width > 0 && s.height > 0) image->setScale(w / s.width, h / s.height);
+}
+
 }  // namespace
 
 PauseLayer* PauseLayer::create() {
@@ -41,10 +52,8 @@ bool PauseLayer::init() {
     if (!initWithColor(Color4B(0, 0, 0, 0))) return false;
     GameModel* model = GameModel::shareModel();
     const Size size = Director::getInstance()->getVisibleSize();
-    Sprite* background = Sprite::create("bg_menu.png");
-    if (!background) return false;
-    background->setPosition(size.width / 2, size.height / 2);
-    background->setScale(size.width / widthOf(background), size.height / heightOf(background));
+    Sprite* background = imageOrEmpty(Sprite::create("bg_menu.png"));
+    stretchToScreen(background, size.width, size.height);
     addChild(background);
     if (!buildButtons(size.width, model->padOffset, model->isPad)) return false;
     if (!buildTexts(size.width, size.height, model->isPad)) return false;
@@ -87,20 +96,19 @@ bool PauseLayer::buildTexts(float w, float h, bool wide) {
     Label* rules = label("- SELECT AND CLEAR CONNECTED STARS\n- MORE CONNECTED, HIGHER SCORE\n"
                          "- GET BONUS WHEN LESS THAN 10 REMAINED",
                          bodySize, TextHAlignment::LEFT);
-    Sprite* connected = Sprite::create("connected.png");
+    Sprite* connected = imageOrEmpty(Sprite::create("connected.png"));
     Label* connectedCaption = label("CONNECTED", bodySize, TextHAlignment::CENTER);
-    Sprite* apart = Sprite::create("dis_connected.png");
+    Sprite* apart = imageOrEmpty(Sprite::create("dis_connected.png"));
     Label* apartCaption = label("NOT CONNECTED", bodySize, TextHAlignment::CENTER);
     Label* itemsHead = label("ITEMS :", headSize, TextHAlignment::CENTER);
     Label* items = label("BOMB OFF 3X3 STARS-3 COINS\nCHANGE THE COLOR OF A STAR-2 COINS\n"
                          "ADDING 3 MOVES-1 COIN\nADDING 5 SECONDS-1 COIN",
                          bodySize, TextHAlignment::LEFT);
-    Sprite* bomb = Sprite::createWithSpriteFrameName("btn_bomb_n.png");
-    Sprite* paint = Sprite::createWithSpriteFrameName("btn_paint_n.png");
-    Sprite* addMove = Sprite::createWithSpriteFrameName("btn_addMove_n.png");
-    Sprite* addTime = Sprite::createWithSpriteFrameName("btn_addTime_n.png");
-    if (!rulesHead || !rules || !connected || !connectedCaption || !apart || !apartCaption || !itemsHead ||
-        !items || !bomb || !paint || !addMove || !addTime)
+    Sprite* bomb = imageOrEmpty(Sprite::createWithSpriteFrameName("btn_bomb_n.png"));
+    Sprite* paint = imageOrEmpty(Sprite::createWithSpriteFrameName("btn_paint_n.png"));
+    Sprite* addMove = imageOrEmpty(Sprite::createWithSpriteFrameName("btn_addMove_n.png"));
+    Sprite* addTime = imageOrEmpty(Sprite::createWithSpriteFrameName("btn_addTime_n.png"));
+    if (!rulesHead || !rules || !connectedCaption || !apartCaption || !itemsHead || !items)
         return false;
 
     const Vec2 left(0, 0.5f);
