@@ -1,5 +1,9 @@
 #include "ui/PauseLayer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "app/AdUser.h"
 #include "app/Settings.h"
 #include "board/GameScene.h"
@@ -24,6 +28,26 @@ const char* soundFrame() { return GameModel::shareModel()->sound ? "btn_sound_n.
 
 float heightOf(const Node* n) { return n->getContentSize().height; }
 float widthOf(const Node* n) { return n->getContentSize().width; }
+
+// The panel's text layout is measured in lines as tall as the font size,
+// with 48 between lines. The game font's line box is taller than its size
+// (about 1.46 times), which would push the lower texts into the buttons and
+// away from their icons. So a text counts as tall as its lines at the font
+// size, and its extra line gap is taken off the line spacing: the lines keep
+// their pitch of size + 48 beside the item icons.
+int lineCount(const Label* l) {
+    const std::string& s = l->getString();
+    return 1 + int(std::count(s.begin(), s.end(), '\n'));
+}
+float textHeight(const Label* l, float spacing = 0) {
+    const int lines = lineCount(l);
+    return lines * l->getTTFConfig().fontSize + (lines - 1) * spacing;
+}
+void setPitchSpacing(Label* l, float spacing) {
+    const int lines = lineCount(l);
+    const float box = (l->getContentSize().height - (lines - 1) * l->getLineSpacing()) / lines;
+    l->setLineSpacing(std::round(spacing - (box - l->getTTFConfig().fontSize)));
+}
 
 
 // A decorative image, or an empty sprite when it is missing (the engine has
@@ -113,18 +137,18 @@ bool PauseLayer::buildTexts(float w, float h, bool wide) {
 
     const Vec2 left(0, 0.5f);
     rulesHead->setAnchorPoint(left);
-    rulesHead->setPosition(20, wide ? h - 0.5f * heightOf(rulesHead) - 8 : h - 0.75f * heightOf(rulesHead) - 24);
+    rulesHead->setPosition(20, wide ? h - 0.5f * textHeight(rulesHead) - 8 : h - 0.75f * textHeight(rulesHead) - 24);
     addChild(rulesHead);
 
     // Placed by its height before the line spacing is set.
     rules->setAnchorPoint(left);
-    rules->setPosition(20, rulesHead->getPositionY() - heightOf(rules) - heightOf(rulesHead));
-    rules->setLineSpacing(48);
+    rules->setPosition(20, rulesHead->getPositionY() - textHeight(rules) - textHeight(rulesHead));
+    setPitchSpacing(rules, 48);
     addChild(rules);
 
     connected->setScale(0.8f);
     connected->setPosition(0.85f * widthOf(connected),
-                           rules->getPositionY() - 0.7f * heightOf(connected) - 0.5f * heightOf(rules) + 28);
+                           rules->getPositionY() - 0.7f * heightOf(connected) - 0.5f * textHeight(rules, 48) + 28);
     addChild(connected);
     connectedCaption->setPosition(0.85f * widthOf(connected), connected->getPositionY() - 0.5f * heightOf(connected) - 12);
     addChild(connectedCaption);
@@ -136,16 +160,16 @@ bool PauseLayer::buildTexts(float w, float h, bool wide) {
     addChild(apartCaption);
 
     itemsHead->setAnchorPoint(left);
-    itemsHead->setPosition(20, connectedCaption->getPositionY() - heightOf(connectedCaption) - 72);
+    itemsHead->setPosition(20, connectedCaption->getPositionY() - textHeight(connectedCaption) - 72);
     addChild(itemsHead);
 
     items->setAnchorPoint(left);
-    items->setPosition(110, itemsHead->getPositionY() - heightOf(itemsHead) - heightOf(items) - 12);
-    items->setLineSpacing(48);
+    items->setPosition(110, itemsHead->getPositionY() - textHeight(itemsHead) - textHeight(items) - 12);
+    setPitchSpacing(items, 48);
     addChild(items);
 
     bomb->setScale(0.45f);
-    bomb->setPosition(58, itemsHead->getPositionY() - heightOf(itemsHead) - (wide ? 32 : 48));
+    bomb->setPosition(58, itemsHead->getPositionY() - textHeight(itemsHead) - (wide ? 32 : 48));
     addChild(bomb);
     paint->setScale(0.42f);
     paint->setPosition(54, bomb->getPositionY() - 84);
