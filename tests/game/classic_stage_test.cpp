@@ -73,13 +73,13 @@ TEST_F(ClassicStage, CarriedScoreAtTargetTurnsGreenOnTheFirstStar) {
     EXPECT_EQ(scene->scoreLabel->getTextColor(), engine::Color4B(255, 255, 255, 255));
     EXPECT_FALSE(scene->isReached);
     harness->takeSounds();
-    tapCell(9, 0);
-    harness->advance(0.03f);  // the first of the two stars is gone
+    harness->press(scene->cellPosition(9, 0));  // the first of the two stars goes at once
     EXPECT_TRUE(scene->isReached);
     EXPECT_EQ(scene->scoreLabel->getTextColor(), engine::Color4B(1, 253, 126, 255));
     EXPECT_TRUE(played(harness->takeSounds(), "s_cheer.mp3"));
     EXPECT_EQ(scene->score, 1510);
     EXPECT_EQ(model().stageScore, 1510);
+    harness->release(scene->cellPosition(9, 0));
 }
 
 TEST_F(ClassicStage, MovesAreSnapshottedInTheModel) {
