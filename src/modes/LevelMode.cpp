@@ -45,10 +45,11 @@ bool chinese() { return GameModel::shareModel()->language == 2; }
 
 void play(const char* file) { GameModel::shareModel()->playEffect(file); }
 
-// Texts with numbers go through a 32-byte buffer, as every one of them fits.
+// Texts with numbers go through a small buffer; the longest (a banner in
+// Chinese, or "STAGE 118 \n120 SECONDS LEFT") needs under 32 bytes.
 template <class... Args>
 std::string format(const char* pattern, Args... args) {
-    char buffer[32];
+    char buffer[64];
     std::snprintf(buffer, sizeof buffer, pattern, args...);
     return buffer;
 }
