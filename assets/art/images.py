@@ -130,16 +130,21 @@ def bg_win():
 
 
 def bg_set():
+    """A quarter disc with its corner at the lower left: the settings panel.
+    Lighter than the dialogs, because the game draws it see-through."""
     size = 440
     svg = Svg(size, size)
     r = size - 4
-    body = svg.radial([(0, shade(PANEL, 1.3)), (1, shade(PANEL, 0.85))], cx=0, cy=size, r=r, user=True)
+    body = svg.radial([(0, (132, 96, 226)), (0.7, (92, 60, 184)), (1, (64, 38, 142))], cx=0, cy=size, r=r, user=True)
     edge = "M0,%s L0,%s A%s,%s 0 0 1 %s,%s Z" % (size, size - r, r, r, r, size)
     inner = "M0,%s L0,%s A%s,%s 0 0 1 %s,%s Z" % (size, size - r + 6, r - 6, r - 6, r - 6, size)
-    svg.add('<path d="%s" fill="%s"/>' % (edge, hexc(shade(PANEL, 0.45))))
+    svg.add('<path d="%s" fill="%s"/>' % (edge, hexc((40, 20, 96))))
     svg.add('<path d="%s" fill="%s"/>' % (inner, body))
-    svg.add('<path d="M0,%s A%s,%s 0 0 1 %s,%s" fill="none" stroke="%s" stroke-opacity="0.75" stroke-width="3"/>'
-            % (size - r + 10, r - 10, r - 10, r - 10, size, hexc(PANEL_RIM)))
+    svg.add('<path d="M0,%s A%s,%s 0 0 1 %s,%s" fill="none" stroke="%s" stroke-opacity="0.85" stroke-width="4"/>'
+            % (size - r + 11, r - 11, r - 11, r - 11, size, hexc(GOLD)))
+    # a faint inner ring that the three buttons stand on
+    svg.add('<path d="M0,%s A%s,%s 0 0 1 %s,%s" fill="none" stroke="#ffffff" stroke-opacity="0.16" stroke-width="60"/>'
+            % (size - 330, 330, 330, 330, size))
     return svg.render()
 
 

@@ -18,7 +18,7 @@ def gold_star(svg, cx, cy, outer):
 
 
 def empty_star(svg, cx, cy, outer):
-    return ('<path d="%s" fill="%s" fill-opacity="0.8" stroke="#c9b8ff" stroke-opacity="0.75" stroke-width="%s"/>'
+    return ('<path d="%s" fill="%s" fill-opacity="0.8" stroke="#d8ccff" stroke-opacity="0.9" stroke-width="%s"/>'
             % (star_path(cx, cy, outer * 0.94, 0.52, outer * 0.18), hexc(EMPTY), fmt(max(2, outer * 0.07))))
 
 
@@ -45,7 +45,7 @@ def tile(unlocked):
     body = size - 12
     svg.add(glossy_body(svg, pill_shape(4, 2, body, body, radius=38), (4, 2, body, body), colour, False))
     if not unlocked:  # a small padlock in the corner; the number stays readable in the middle
-        cx, cy = size - 42, 40
+        cx, cy = size - 46, 50
         dark = shade(colour, 0.45)
         svg.add('<path d="M%s,%s v-8 a13,13 0 0 1 26,0 v8" fill="none" stroke="#e8e6f4" stroke-width="6"/>'
                 % (fmt(cx - 13), fmt(cy)))
