@@ -9,12 +9,15 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Font.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Texture.h"
 #include "engine/testing/Harness.h"
+
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -325,6 +328,22 @@ TEST_F(Assets, SoundsAreShortMp3Files) {
         EXPECT_GT(seconds, 0.05);
         EXPECT_LT(seconds, 2.0);
     }
+}
+
+// The engine decodes every sound (through SDL_mixer, on the dummy audio
+// driver). A text file passed off as a sound must be refused, which shows the
+// sounds were really decoded and not only found.
+TEST_F(Assets, TheEngineDecodesEverySound) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto* audio = engine::AudioEngine::getInstance();
+    const bool wasSilent = audio->isSilent();
+    audio->setSilent(false);
+    for (const auto& name : kSounds) audio->playEffect(name, 0.0f);
+    audio->playEffect("fonts/LICENSE-font.txt", 0.0f);
+    audio->end();
+    audio->setSilent(wasSilent);
+    audio->takePlayed();
+    EXPECT_EQ(engine::missingAssets(), std::vector<std::string>{"fonts/LICENSE-font.txt"});
 }
 
 uint32_t be(const std::string& d, size_t at, int bytes) {
