@@ -185,7 +185,7 @@ def rule_picture(connected):
     pause panel stacks the picture's height into its list of rules and items,
     which has to end above the buttons on a tablet."""
     s = 300
-    svg = Svg(220, 220, view=(s, s))
+    svg = Svg(260, 260, view=(s, s))
     svg.add(rect(4, 4, s - 8, s - 8, 36, 'fill="%s" fill-opacity="0.85" stroke="%s" stroke-width="4" stroke-opacity="0.7"'
                  % (hexc(shade(PANEL, 0.9)), hexc(PANEL_RIM))))
     grid = ((3, 3, 5), (4, 3, 1)) if connected else ((3, 5, 4), (1, 3, 2))
