@@ -190,6 +190,10 @@ Color4F GameScene::getColor4F(int type) {
 }
 
 void GameScene::setBoard(const int types[10][10]) {
+    if (getActionByTag(kClearingTag)) {  // a group was being cleared: drop it, input back on
+        stopActionByTag(kClearingTag);
+        gameEnable(true);
+    }
     releaseSelected();
     dispelIndex = -1;
     for (ChessSprite* s : starVector) {

@@ -132,6 +132,7 @@ public:
     engine::EventListenerTouchOneByOne* touchListener = nullptr;
 
 protected:
+    static constexpr int kClearingTag = 0x434c;  // the repeated clearing step on the scene
     GameScene() = default;
     bool containsStar(const std::vector<ChessSprite*>& list, ChessSprite* s) const;
     void releaseSelected();

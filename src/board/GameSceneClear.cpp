@@ -47,7 +47,9 @@ bool GameScene::touchBegan(Touch* touch, Event*) {
         gameEnable(false);
         starScore = int(5 * n);
         auto* step = Sequence::create({CallFunc::create([this] { dispelChess(); }), DelayTime::create(0.06f)});
-        runAction(Repeat::create(step, unsigned(n + 1)));
+        Action* clearing = Repeat::create(step, unsigned(n + 1));
+        clearing->setTag(kClearingTag);
+        runAction(clearing);
         return true;
     }
     releaseSelected();

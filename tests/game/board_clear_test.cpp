@@ -275,6 +275,24 @@ TEST_F(BoardClearTest, MoveCheckOnTheSceneLeavesNoSelection) {
     EXPECT_TRUE(s->selectedStars.empty());
 }
 
+TEST_F(BoardClearTest, ReplacingTheBoardDuringAClearDropsTheClearAndKeepsPlaying) {
+    BoardRows rows = checker();
+    rows[9] = "1111123232";
+    HookScene* s = showHooks(rows);
+    tapCell(0, 0);
+    h().advance(0.1f);
+    ASSERT_EQ(s->starVector.size(), 97u);
+    int types[10][10];
+    gametest::parseBoard(checker(), types);
+    s->setBoard(types);
+    h().advance(1.0f);
+    EXPECT_EQ(s->starVector.size(), 100u);
+    EXPECT_EQ(s->count("updateMoves"), 0) << "the dropped group is not counted as a move";
+    EXPECT_EQ(s->tipLabel->getString(), " ");
+    EXPECT_TRUE(inputOn(s));
+    EXPECT_TRUE(gametest::boardAgrees(*s));
+}
+
 TEST_F(BoardClearTest, SortVectorPutsTheStarsInReadingOrderFromTheBottomLeft) {
     GameScene* s = showBoard({"1.3", "22.", ".45"});
     std::reverse(s->starVector.begin(), s->starVector.end());
