@@ -107,8 +107,11 @@ bool HostOverlay::init() {
         addRect(this, {60, 70, 120, 255}, {100, h / 2 - 300, w - 200, 600});
         addLabel(this, hostText("Advert placeholder", "广告占位"), 48, w / 2, h / 2 + 40,
                  {200, 205, 255, 255});
-        if (kind_ == Kind::Rewarded)
+        if (kind_ == Kind::Rewarded) {
             statusLabel_ = addLabel(this, "", 44, w / 2, h / 2 - 60, {255, 230, 120, 255});
+            addLabel(this, hostText("Closing early gives no reward", "提前关闭将没有奖励"), 34, w / 2,
+                     h / 2 - 360, {170, 170, 190, 255});
+        }
     }
 
     closeRect_ = engine::Rect(w / 2 - 170, 150, 340, 110);
@@ -132,10 +135,15 @@ void HostOverlay::buildLeaderboard(float width, float top) {
         addLabel(this, sections_[i].title, 44, cx, y - 30, {255, 220, 90, 255});
         const auto& scores = sections_[i].scores;
         if (scores.empty())
-            addLabel(this, hostText("No scores yet", "暂无成绩"), 32, cx, y - 100, {170, 170, 190, 255});
-        for (size_t k = 0; k < scores.size(); ++k)
-            addLabel(this, std::to_string(k + 1) + ".  " + std::to_string(scores[k]), 32, cx,
-                     y - 90 - 38 * float(k));
+            addLabel(this, hostText("No scores yet", "暂无成绩"), 36, cx, y - 100, {170, 170, 190, 255});
+        // Ranks right-aligned, scores left-aligned, so the column reads straight.
+        for (size_t k = 0; k < scores.size(); ++k) {
+            const float rowY = y - 100 - 40 * float(k);
+            if (auto* rank = addLabel(this, std::to_string(k + 1) + ".", 36, cx - 50, rowY, {200, 200, 215, 255}))
+                rank->setAnchorPoint({1, 0.5f});
+            if (auto* score = addLabel(this, std::to_string(scores[k]), 36, cx - 30, rowY))
+                score->setAnchorPoint({0, 0.5f});
+        }
     }
 }
 

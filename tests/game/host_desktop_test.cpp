@@ -154,8 +154,10 @@ TEST_F(DesktopHostTest, LeaderboardOverlayShowsOneSectionPerModeWithItsScores) {
     AdUser::sharedUser()->showLeaderboard();
     h->advance(0.1f);
     ASSERT_NE(desktop->overlay(), nullptr);
-    for (const char* text : {"Classic", "Timed", "Moves", "Adventure", "1.  2500", "2.  1500", "1.  77"})
+    for (const char* text : {"Classic", "Timed", "Moves", "Adventure", "2500", "1500", "77", "No scores yet"})
         EXPECT_NE(h->findLabel(text), nullptr) << text;
+    ASSERT_NE(h->findLabel("1500"), nullptr);
+    EXPECT_GT(h->center(h->findLabel("2500")).y, h->center(h->findLabel("1500")).y) << "best first";
     EXPECT_TRUE(std::filesystem::exists(desktop->leaderboard().filePath()));
     h->tap(closeButton());
     h->advance(0.1f);
