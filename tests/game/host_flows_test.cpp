@@ -1,0 +1,110 @@
+// The desktop host in the game's own flows: the store button's rewarded
+// advert pays 10 coins, a lost classic game's score reaches the local
+// leaderboard, and the menu's leaderboard button shows it.
+#include "GameTest.h"
+#include "app/Settings.h"
+#include "engine/platform/HostCalls.h"
+#include "host/DesktopHost.h"
+#include "modes/OverScene.h"
+#include "modes/TargetMode.h"
+
+namespace {
+
+class HostFlows : public gametest::GameTest {
+protected:
+    void start() {
+        engine::HarnessOptions o;
+        o.screenshots = false;
+        o.recordHost = false;
+        launch(o);
+        host::DesktopHost::Options ho;
+        ho.dataDir = h().dataDir();
+        desktop = std::make_shared<host::DesktopHost>(ho);
+        engine::HostCalls::getInstance()->setHost(desktop);
+        h().advance(1);
+    }
+    void TearDown() override {
+        engine::HostCalls::getInstance()->setHost(nullptr);
+        desktop.reset();
+        GameTest::TearDown();
+    }
+    void closeOverlayByTap() {
+        ASSERT_NE(desktop->overlay(), nullptr);
+        engine::Rect r = desktop->overlay()->closeRect();
+        h().tap({r.midX(), r.midY()});
+        h().advance(0.1f);
+    }
+    std::shared_ptr<host::DesktopHost> desktop;
+};
+
+}  // namespace
+
+TEST_F(HostFlows, StoreButtonsRewardedAdvertPaysTenCoinsIntoThePlayScene) {
+    start();
+    ASSERT_TRUE(h().tapItem("btn_play_1_n.png"));
+    h().advance(3);
+    auto* play = dynamic_cast<TargetMode*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(play, nullptr);
+    const int coins = model().coins;
+    ASSERT_TRUE(h().tapItem("btn_store_n.png"));
+    h().advance(0.1f);
+    ASSERT_NE(desktop->overlay(), nullptr) << "the store shows a rewarded advert";
+    h().tapItem("btn_pause_n.png");  // under the advert: nothing happens
+    h().advance(0.5f);
+    EXPECT_EQ(h().findIf([](engine::Node* n) { return n->className() == "PauseLayer"; }), nullptr);
+    h().advance(5);
+    EXPECT_EQ(model().coins, coins + 10);
+    EXPECT_EQ(play->coinCount, coins + 10);
+    EXPECT_NE(h().findLabel(std::to_string(coins + 10)), nullptr) << "the coin label shows the credit";
+}
+
+TEST_F(HostFlows, LostClassicGameReachesTheLocalLeaderboard) {
+    start();
+    ASSERT_TRUE(h().tapItem("btn_play_1_n.png"));
+    h().advance(3);
+    auto* play = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(play, nullptr);
+    // One pair, and then 18 lone stars (no bonus): the stage ends far below its target.
+    gametest::BoardRows rows = {"5151515151", "2234343434"};
+    int board[10][10];
+    gametest::parseBoard(rows, board);
+    play->setBoard(board);
+    h().tap(play->cellPosition(0, 0));
+    h().advance(6);
+    // The retry question first; closing it leads to the results.
+    if (h().findItem("btn_close_n.png")) {
+        h().tapItem("btn_close_n.png");
+        h().advance(2);
+    }
+    ASSERT_EQ(engine::Director::getInstance()->getRunningScene()->className(), "OverScene");
+    const int score = model().lastTargetScore;
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(desktop->leaderboard().best(settings::kBoardClassic), std::vector<int>{score});
+
+    // The results scene asked for an interstitial: it holds the screen until closed.
+    ASSERT_NE(desktop->overlay(), nullptr);
+    EXPECT_EQ(desktop->overlay()->kind(), host::HostOverlay::Kind::Interstitial);
+    h().tapItem("btn_center_n.png");
+    h().advance(2.1f);
+    EXPECT_EQ(desktop->overlay()->kind(), host::HostOverlay::Kind::Interstitial) << "no touch got through";
+    closeOverlayByTap();
+    ASSERT_TRUE(h().tapItem("btn_center_n.png"));
+    h().advance(0.1f);
+    ASSERT_NE(desktop->overlay(), nullptr);
+    EXPECT_EQ(desktop->overlay()->kind(), host::HostOverlay::Kind::Leaderboard);
+    EXPECT_NE(h().findLabel(std::to_string(score)), nullptr);
+}
+
+TEST_F(HostFlows, SettingsPanelsLeaderboardButtonShowsTheBoard) {
+    start();
+    desktop->leaderboard().submit(settings::kBoardMoves, 3210);
+    ASSERT_TRUE(h().tapItem("btn_show_n.png"));
+    h().advance(1);
+    ASSERT_TRUE(h().tapItem("btn_center_n.png"));
+    h().advance(0.1f);
+    ASSERT_NE(desktop->overlay(), nullptr);
+    EXPECT_EQ(desktop->overlay()->kind(), host::HostOverlay::Kind::Leaderboard);
+    EXPECT_NE(h().findLabel("3210"), nullptr);
+    closeOverlayByTap();
+    EXPECT_EQ(desktop->overlay(), nullptr);
+}
