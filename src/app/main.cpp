@@ -1,6 +1,7 @@
 // The desktop program: the game in a window, or headless running an
 // automation script on the virtual clock.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -49,6 +50,15 @@ int main(int argc, char** argv) {
         so.assetsDir = assets;
         so.dataDir = cl->dataDir;
         return automation::runScript(so, cl->script);
+    }
+
+    // Without a display SDL would pick a driver that shows nothing and never ends.
+    auto unset = [](const char* name) { const char* v = std::getenv(name); return !v || !*v; };
+    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr,
+                     "lumora: no display found (DISPLAY and WAYLAND_DISPLAY are not set); to play without a "
+                     "window run: lumora --headless --script FILE\n");
+        return 1;
     }
 
     engine::RunOptions ro;

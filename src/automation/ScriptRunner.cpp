@@ -9,6 +9,7 @@
 #include "automation/StateDump.h"
 #include "board/GameScene.h"
 #include "engine/core/Director.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/HostCalls.h"
 #include "engine/testing/Harness.h"
 
@@ -134,6 +135,7 @@ int runScript(const SessionOptions& o, const std::string& script) {
     ho.dataDir = o.dataDir;
     ho.screenshots = true;
     engine::Harness h(ho, [] { return std::make_unique<AppDelegate>(); });
+    if (o.seeded) engine::setRandomSeed(o.seed);  // the harness takes 0 for "no seed"; --seed 0 is a seed
     if (!h.start()) {
         std::cerr << "lumora: the game could not start" << std::endl;
         return 2;

@@ -1,5 +1,6 @@
 // The game program: its command line, and its automation mode driven
 // through standard input and output as another program would.
+#include <algorithm>
 #include <fstream>
 
 #include "ProgramFixture.h"
@@ -25,6 +26,31 @@ TEST_F(ProgramTest, HelpVersionAndBadOptions) {
         EXPECT_EQ(r.err.rfind("lumora: ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find("usage: lumora"), std::string::npos) << r.err;
     }
+}
+
+TEST_F(ProgramTest, WithoutADisplayTheWindowedGameSaysSoAndEnds) {
+    auto r = gameproc::run("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                                            programtest::program(), "--data-dir", data}, "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+}
+
+TEST_F(ProgramTest, SeedZeroIsReproducibleToo) {
+    const std::string lines = "tapitem btn_play_1_n.png\nwait 3\ndump\n";
+    std::filesystem::create_directories(data + "/a");
+    std::filesystem::create_directories(data + "/b");
+    auto a = gameproc::run(programtest::program(),
+                           {"--headless", "--data-dir", data + "/a", "--seed", "0", "--script", "-"}, lines);
+    auto b = gameproc::run(programtest::program(),
+                           {"--headless", "--data-dir", data + "/b", "--seed", "0", "--script", "-"}, lines);
+    auto da = parseDump(a.out.substr(0, a.out.find('\n')));
+    auto db = parseDump(b.out.substr(0, b.out.find('\n')));
+    int same = 0;
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) same += da["board"][size_t(r)][size_t(c)].i() == db["board"][size_t(r)][size_t(c)].i();
+    EXPECT_EQ(same, 100);
 }
 
 TEST_F(ProgramTest, DumpDescribesTheMainMenu) {
