@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "FuzzTarget.h"
+#include "engine/core/Ref.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
@@ -46,5 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(f && f->getTexture());
     }
     cache->removeAll();
+    engine::TextureCache::getInstance()->removeAll();
+    engine::drainAutoreleasePool();  // what a frame would do
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "FuzzTarget.h"
+#include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "model/GameModel.h"
@@ -25,7 +26,19 @@ const std::string& folder() {
 
 }  // namespace
 
+namespace {
+int check(const uint8_t* data, size_t size);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    int r = check(data, size);
+    engine::drainAutoreleasePool();  // what a frame would do
+    return r;
+}
+
+namespace {
+
+int check(const uint8_t* data, size_t size) {
     namespace fs = std::filesystem;
     const std::string path = folder() + "/" + engine::UserDefault::fileName();
     std::error_code ec;
@@ -75,3 +88,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 120; ++i) FUZZ_CHECK(before.stars[i] == after.stars[i]);
     return 0;
 }
+
+}  // namespace

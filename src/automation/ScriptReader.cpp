@@ -3,12 +3,17 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
+#include <cstring>
 #include <vector>
 
 namespace automation {
 
 namespace {
+
+// One set of white space for trimming and for splitting words.
+constexpr const char* kSpace = " \t\r\n\v\f";
+
+bool isSpace(char c) { return c != '\0' && std::strchr(kSpace, c) != nullptr; }
 
 // The line without its comment and without surrounding white space.
 std::string stripLine(const std::string& raw) {
@@ -16,20 +21,23 @@ std::string stripLine(const std::string& raw) {
     for (size_t i = 0; i < raw.size(); ++i) {
         char c = raw[i];
         // '#' starts a comment at the start of a word.
-        if (c == '#' && (s.empty() || s.back() == ' ' || s.back() == '\t')) break;
+        if (c == '#' && (s.empty() || isSpace(s.back()))) break;
         s += c;
     }
-    size_t b = s.find_first_not_of(" \t\r\n");
+    size_t b = s.find_first_not_of(kSpace);
     if (b == std::string::npos) return "";
-    size_t e = s.find_last_not_of(" \t\r\n");
+    size_t e = s.find_last_not_of(kSpace);
     return s.substr(b, e - b + 1);
 }
 
 std::vector<std::string> words(const std::string& s) {
     std::vector<std::string> out;
-    std::istringstream in(s);
-    std::string w;
-    while (in >> w) out.push_back(w);
+    size_t i = 0;
+    while ((i = s.find_first_not_of(kSpace, i)) != std::string::npos) {
+        size_t e = s.find_first_of(kSpace, i);
+        out.push_back(s.substr(i, e == std::string::npos ? std::string::npos : e - i));
+        i = e;
+    }
     return out;
 }
 
@@ -54,9 +62,9 @@ bool toInt(const std::string& w, int& out) {
 
 // Everything after the command word (its text argument), or "".
 std::string restAfterWord(const std::string& s) {
-    size_t sp = s.find_first_of(" \t");
+    size_t sp = s.find_first_of(kSpace);
     if (sp == std::string::npos) return "";
-    size_t b = s.find_first_not_of(" \t", sp);
+    size_t b = s.find_first_not_of(kSpace, sp);
     return b == std::string::npos ? "" : s.substr(b);
 }
 
@@ -100,8 +108,8 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
         return Result::Ready;
     }
 
-    if (s.empty()) return Result::Nothing;
     const auto w = words(s);
+    if (w.empty()) return Result::Nothing;
     const Named* cmd = nullptr;
     for (const auto& n : kCommands)
         if (w[0] == n.name) cmd = &n;
@@ -150,7 +158,7 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
             error = std::string(cmd->name) + (c.op == Op::Shot ? " needs a file name" : " needs a text");
             return Result::Error;
         }
-        if (c.op == Op::TapItem && c.text.find_first_of(" \t") != std::string::npos) {
+        if (c.op == Op::TapItem && c.text.find_first_of(kSpace) != std::string::npos) {
             error = "tapitem needs one frame name, got '" + c.text + "'";
             return Result::Error;
         }

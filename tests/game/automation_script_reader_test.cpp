@@ -113,11 +113,14 @@ TEST(ScriptReader, BrokenLinesNameTheirLineAndReason) {
     }
 }
 
-TEST(ScriptReader, CarriageReturnsAndHashesInsideWordsAreKept) {
+TEST(ScriptReader, AnyWhiteSpaceSeparatesAndHashesInsideWordsAreKept) {
     std::string error;
-    auto cmds = readAll({"taplabel No.#1\r", "tapitem btn_n.png#frag", "wait 1 # then dump\r"}, &error);
+    auto cmds = readAll({"taplabel No.#1\r", "tapitem btn_n.png#frag", "wait 1 # then dump\r", "\f\v \f",
+                         "\f#x", "wait\f2"},
+                        &error);
     EXPECT_EQ(error, "");
-    ASSERT_EQ(cmds.size(), 3u);
+    ASSERT_EQ(cmds.size(), 4u) << "lines of white space alone are empty lines";
+    EXPECT_DOUBLE_EQ(cmds[3].seconds, 2);
     EXPECT_EQ(cmds[0].text, "No.#1");
     EXPECT_EQ(cmds[1].text, "btn_n.png#frag");
     EXPECT_DOUBLE_EQ(cmds[2].seconds, 1);
