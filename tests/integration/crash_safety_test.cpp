@@ -44,8 +44,11 @@ TEST_F(ProgramTest, KilledAtRandomMomentsTheSaveIsAlwaysWhole) {
     for (int run = 0; run < 25; ++run) {
         gameproc::GameProcess p;
         ASSERT_TRUE(p.start(programtest::program(), headless()));
-        p.send(rounds);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(60000, 300000)(rng)));
+        // Once the game answers it has launched; the kill comes during the rounds of saves.
+        p.send("dump\n" + rounds);
+        std::string line;
+        ASSERT_TRUE(p.readLine(line)) << p.errors();
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 100000)(rng)));
         p.killHard();
         kills += p.wait() == 128 + SIGKILL;
 
