@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
@@ -176,6 +177,7 @@ protected:
     void TearDown() override {
         engine::SpriteFrameCache::getInstance()->removeAll();
         engine::TextureCache::getInstance()->removeAll();
+        engine::drainAutoreleasePool();
         engine::FileUtils::getInstance()->setAssetsDirectory(savedAssetsDir_);
     }
     bool isFrame(const std::string& name) const {
