@@ -192,8 +192,8 @@ void OverScene::createCoins(float) {
         return;
     }
     GameModel::shareModel()->playEffect("s_createcoin.mp3");
-    Sprite* coin = Sprite::create("coin.png");
-    if (!coin) return;
+    // Without its image the coin still flies (unseen) and is credited.
+    Sprite* coin = imageOrEmpty(Sprite::create("coin.png"));
     const float w = Director::getInstance()->getVisibleSize().width;
     const float c = coin->getContentSize().width;
     coin->setPosition((w - c * (rewardCoins - 1)) / 2 + c * coinIndex, coinY);
