@@ -78,7 +78,8 @@ TEST_F(OffscreenTest, TextureIsDrawnUprightAndTintedByTheVertexColour) {
     r->beginFrame({0, 0, 0, 255});
     fill(*r, {0, 0, 1000, 2000}, {255, 0, 0, 128}, tex.get());  // red tint, half alpha
     r->endFrame();
-    const uint8_t* p = frame().pixel(95, 195);
+    Image tinted = frame();
+    const uint8_t* p = tinted.pixel(95, 195);
     EXPECT_NEAR(p[0], 128, 2);
     EXPECT_EQ(p[1], 0);
     EXPECT_EQ(p[2], 0);
