@@ -13,17 +13,27 @@ bool Image::loadPng(const std::string& path, Image& out, std::string& error) {
         error = "cannot read image \"" + path + "\": " + IMG_GetError();
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // Most PNGs load as RGBA already: then no conversion is needed.
+    SDL_Surface* rgba = loaded->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? loaded
+                            : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba != loaded) SDL_FreeSurface(loaded);
     if (!rgba) {
         error = "cannot convert image \"" + path + "\": " + SDL_GetError();
         return false;
     }
-    Image img(rgba->w, rgba->h);
+    Image img;
+    img.width = rgba->w;
+    img.height = rgba->h;
     SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(img.pixel(0, y), static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
-                    size_t(rgba->w) * 4);
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    size_t row = size_t(rgba->w) * 4;
+    if (size_t(rgba->pitch) == row) {
+        img.rgba.assign(src, src + row * size_t(rgba->h));
+    } else {
+        img.rgba.reserve(row * size_t(rgba->h));
+        for (int y = 0; y < rgba->h; ++y) img.rgba.insert(img.rgba.end(), src + size_t(y) * rgba->pitch, src + size_t(y) * rgba->pitch + row);
+    }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     out = std::move(img);

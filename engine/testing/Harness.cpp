@@ -54,7 +54,17 @@ Harness::Harness(HarnessOptions options, AppFactory makeApp)
     Director::reset();
 
     FileUtils* files = FileUtils::getInstance();
-    files->setAssetsDirectory(options_.assetsDir.empty() ? builtAssetsDirectory() : options_.assetsDir);
+    std::string assets = options_.assetsDir.empty() ? builtAssetsDirectory() : options_.assetsDir;
+    // Decoded images and loaded atlases stay for the next harness on the same
+    // asset folder: assets do not change during a run, and decoding them for
+    // every test would cost more than the test itself.
+    static std::string cachedAssets;
+    if (assets != cachedAssets) {
+        SpriteFrameCache::getInstance()->removeAll();
+        TextureCache::getInstance()->removeAll();
+        cachedAssets = assets;
+    }
+    files->setAssetsDirectory(assets);
     if (options_.dataDir.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "lumora-harness-XXXXXX").string();
         if (mkdtemp(pattern.data())) {
@@ -101,8 +111,6 @@ Harness::~Harness() {
     app_.reset();
     d->setRenderer(nullptr);
     drainAutoreleasePool();
-    SpriteFrameCache::getInstance()->removeAll();
-    TextureCache::getInstance()->removeAll();
     UserDefault::destroyInstance();
     AudioEngine::getInstance()->takePlayed();
     HostCalls::getInstance()->takeCalls();
