@@ -1,7 +1,9 @@
 // Packs PNG images into one atlas texture and writes the sprite-frame plist
-// the engine's SpriteFrameCache reads.
+// the engine's SpriteFrameCache reads; or, with --images, only cleans the
+// transparent edges of single images.
 //
 //   atlas_packer --out DIR --name NAME [--padding N] [--max-size N] a.png b.png ...
+//   atlas_packer --out DIR --images a.png b.png ...
 //
 // Each input becomes the frame named after its file name ("btn_play_1_n.png").
 // Transparent margins are trimmed (a pixel counts when its alpha is not 0);
@@ -9,6 +11,14 @@
 // edge, so linear filtering never pulls in a neighbour. Writes DIR/NAME.png and
 // DIR/NAME.plist; a file that cannot be read or a set that does not fit fails
 // with a message naming the file.
+//
+// Clean edges: the renderer blends straight (not premultiplied) alpha and
+// filters linearly, so a fully transparent pixel's colour still leaks into its
+// visible neighbours when scaled; drawn art leaves those pixels black, which
+// would give every shape a dark fringe. Fully transparent pixels therefore
+// take the colour of their visible neighbours (alpha stays 0): up to 8 pixels
+// out from each shape in an image, and in the atlas one pixel into the gap
+// around each frame, which the padding keeps apart from the next frame.
 //
 // The plist (Apple XML property list, format 2), exactly as written:
 //
@@ -64,6 +74,48 @@ struct Frame {
     std::exit(1);
 }
 
+// Gives fully transparent pixels the average colour of their visible (or
+// already coloured) neighbours, ring by ring outwards, at most `rings` deep;
+// alpha is kept. Each ring is found from the one before, so the whole image
+// costs one visit per pixel.
+void bleedEdges(std::vector<unsigned char>& rgba, int w, int h, int rings) {
+    const size_t count = size_t(w) * h;
+    std::vector<char> state(count, 0);  // 0 unknown, 1 coloured, 2 queued for the ring being built
+    std::vector<size_t> ring;
+    auto neighbours = [&](size_t i, auto&& visit) {
+        int x = int(i % w), y = int(i / w);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                int nx = x + dx, ny = y + dy;
+                if ((dx || dy) && nx >= 0 && ny >= 0 && nx < w && ny < h) visit(size_t(ny) * w + nx);
+            }
+    };
+    for (size_t i = 0; i < count; ++i) state[i] = rgba[i * 4 + 3] != 0;
+    for (size_t i = 0; i < count; ++i)
+        if (state[i] == 1)
+            neighbours(i, [&](size_t n) {
+                if (state[n] == 0) state[n] = 2, ring.push_back(n);
+            });
+    for (int r = 0; r < rings && !ring.empty(); ++r) {
+        for (size_t i : ring) {
+            int sum[3] = {0, 0, 0}, n = 0;
+            neighbours(i, [&](size_t k) {
+                if (state[k] == 1) {
+                    sum[0] += rgba[k * 4], sum[1] += rgba[k * 4 + 1], sum[2] += rgba[k * 4 + 2], ++n;
+                }
+            });
+            for (int c = 0; c < 3; ++c) rgba[i * 4 + c] = (unsigned char)(n ? sum[c] / n : 0);
+        }
+        std::vector<size_t> next;
+        for (size_t i : ring) state[i] = 1;
+        for (size_t i : ring)
+            neighbours(i, [&](size_t n) {
+                if (state[n] == 0) state[n] = 2, next.push_back(n);
+            });
+        ring.swap(next);
+    }
+}
+
 std::string baseName(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -88,6 +140,7 @@ Frame loadFrame(const std::string& path) {
             }
     if (maxX < 0) fail(path + " is fully transparent");
     f.left = minX, f.top = minY, f.w = maxX - minX + 1, f.h = maxY - minY + 1;
+    bleedEdges(f.pixels, f.srcW, f.srcH, 8);  // enough for any scale the game draws at
     return f;
 }
 
@@ -174,7 +227,8 @@ std::string plistText(const std::vector<Frame>& frames, const std::string& textu
 
 int main(int argc, char** argv) {
     std::string outDir, name;
-    int padding = 2, maxSize = 4096;
+    int padding = 3, maxSize = 4096;
+    bool imagesOnly = false;
     std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -186,12 +240,22 @@ int main(int argc, char** argv) {
         else if (a == "--name") name = value();
         else if (a == "--padding") padding = std::atoi(value().c_str());
         else if (a == "--max-size") maxSize = std::atoi(value().c_str());
+        else if (a == "--images") imagesOnly = true;
         else if (a.rfind("--", 0) == 0) fail("unknown option " + a);
         else inputs.push_back(a);
     }
+    if (imagesOnly && !outDir.empty() && !inputs.empty()) {
+        for (const auto& path : inputs) {
+            Frame f = loadFrame(path);
+            const std::string out = outDir + "/" + f.name;
+            if (!stbi_write_png(out.c_str(), f.srcW, f.srcH, 4, f.pixels.data(), f.srcW * 4)) fail("cannot write " + out);
+        }
+        return 0;
+    }
     if (outDir.empty() || name.empty() || inputs.empty())
-        fail("usage: atlas_packer --out DIR --name NAME [--padding N] [--max-size N] image.png...");
-    if (padding < 1) fail("--padding must be at least 1");
+        fail("usage: atlas_packer --out DIR --name NAME [--padding N] [--max-size N] image.png...\n"
+             "       atlas_packer --out DIR --images image.png...");
+    if (padding < 3) fail("--padding must be at least 3 (one coloured and two clear pixels between frames)");
 
     std::vector<Frame> frames;
     for (const auto& path : inputs) frames.push_back(loadFrame(path));
@@ -209,6 +273,9 @@ int main(int argc, char** argv) {
         for (int y = 0; y < f.h; ++y)
             std::memcpy(&texture[(size_t(f.y + y) * texW + f.x) * 4],
                         &f.pixels[(size_t(f.top + y) * f.srcW + f.left) * 4], size_t(f.w) * 4);
+    // One ring of colour around each frame; with a padding of at least 3 the
+    // rings of two frames never meet.
+    bleedEdges(texture, texW, texH, 1);
 
     const std::string textureName = name + ".png";
     const std::string texturePath = outDir + "/" + textureName;

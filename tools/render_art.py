@@ -8,7 +8,8 @@ The module's drawings() returns {png name: svg text}; an svg text may also be
 a tuple (svg text, width, height) to render at another size. Every SVG is
 written to the work folder and rendered with rsvg-convert (in parallel).
 With --atlas the PNGs are packed into ASSETS/NAME.plist + NAME.png by our
-packer; without it they are copied into ASSETS as image files. A module may
+packer; without it they become image files in ASSETS, their transparent
+edges cleaned by the packer when it is given. A module may
 name SVG_FILES {svg file name: drawing}: drawings also kept as SVG in ASSETS.
 Any failure prints the source file it came from and exits non-zero.
 """
@@ -90,11 +91,13 @@ def main():
                                 capture_output=True, text=True)
         if result.returncode != 0:
             fail(args.module, result.stderr.strip())
+    elif args.packer:  # single images: the packer only cleans their transparent edges
+        result = subprocess.run([args.packer, "--out", args.out, "--images"] + pngs, capture_output=True, text=True)
+        if result.returncode != 0:
+            fail(args.module, result.stderr.strip())
     else:
         for png in pngs:
-            dest = os.path.join(args.out, os.path.basename(png))
-            os.makedirs(os.path.dirname(dest), exist_ok=True)
-            shutil.copyfile(png, dest)
+            shutil.copyfile(png, os.path.join(args.out, os.path.basename(png)))
     for svg_name, drawing in getattr(module, "SVG_FILES", {}).items():
         stem = os.path.splitext(drawing)[0]
         shutil.copyfile(os.path.join(args.work, stem + ".svg"), os.path.join(args.out, svg_name))
