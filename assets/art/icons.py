@@ -141,12 +141,14 @@ def dots(s, dark):
 
 
 def tiles(s, dark):
+    """The stage list: four level tiles, each with a star cut into it."""
     out = []
-    for i in range(3):
-        for j in range(3):
-            x, y = (i - 1) * .25 * s, (j - 1) * .25 * s
+    for i in range(2):
+        for j in range(2):
+            x, y = (i - .5) * .36 * s, (j - .5) * .36 * s
             out.append('<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="currentColor"/>' % (
-                fmt(x - .095 * s), fmt(y - .095 * s), fmt(.19 * s), fmt(.19 * s), fmt(.04 * s)))
+                fmt(x - .15 * s), fmt(y - .15 * s), fmt(.3 * s), fmt(.3 * s), fmt(.06 * s)))
+            out.append('<path d="%s" fill="%s"/>' % (star_path(x, y, .09 * s, 0.45, .01 * s), hexc(dark)))
     return "".join(out)
 
 
