@@ -114,6 +114,11 @@ def cheer():
     layers.append((0.36, tone(1318.5, 1.0, 0.45, 0.01, 0.4, BELL, vibrato=6)))
     layers.append((0.36, tone(1568.0, 1.0, 0.4, 0.01, 0.4, BELL, vibrato=6)))
     layers += [(0.4 + 0.06 * i, tone(2637 * (1 + 0.06 * (i % 3)), 0.2, 0.12, 0.002, 0.05, GLASS)) for i in range(8)]
+    # light applause under the fanfare: short soft claps at random moments
+    rng = random.Random(11)
+    for i in range(36):
+        start = 0.15 + rng.random() * 1.0
+        layers.append((start, noise(0.03, 0.12 * rng.uniform(0.5, 1.0) * (1.2 - start * 0.6), 0.006, 0.35, seed=100 + i)))
     return finish(mix(*layers), 0.8)
 
 
