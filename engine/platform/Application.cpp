@@ -57,6 +57,7 @@ int runWindowed(Application& app) {
     if (!options.assetsDir.empty()) FileUtils::getInstance()->setAssetsDirectory(options.assetsDir);
     if (!options.dataDir.empty()) FileUtils::getInstance()->setWritablePath(options.dataDir);
 
+    app.initGLContextAttrs();  // read when the window's GL context is made
     Director* director = Director::getInstance();
     auto* view = dynamic_cast<WindowView*>(director->getOpenGLView());
     if (!view) {
@@ -73,7 +74,6 @@ int runWindowed(Application& app) {
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
 
-    app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching()) {
         logMessage("the game could not start");
         return 1;

@@ -191,6 +191,13 @@ public:
     Face* face(int px) const {
         auto it = faces_.find(px);
         if (it != faces_.end()) return it->second.get();
+        // A window being resized asks for a new size every frame: keep only a
+        // few faces (the measuring one always) so the glyph caches stay small.
+        int measuring = std::max(1, int(std::lround(size_)));
+        if (faces_.size() >= kMaxFaces) {
+            for (auto e = faces_.begin(); e != faces_.end();)
+                e = e->first == measuring ? std::next(e) : faces_.erase(e);
+        }
         TTF_Font* f = TTF_OpenFontIndex(path_.c_str(), px, 0);
         if (!f) return nullptr;
         TTF_Font* fb = fallback_.empty() || fallback_ == path_ ? nullptr : TTF_OpenFontIndex(fallback_.c_str(), px, 0);
@@ -241,6 +248,7 @@ public:
     }
 
 private:
+    static constexpr size_t kMaxFaces = 4;
     std::string path_, fallback_;
     float size_;
     mutable std::map<int, std::unique_ptr<Face>> faces_;

@@ -67,6 +67,17 @@ WindowView* WindowView::open(const std::string& title, const Size& frame) {
             h = w * 16 / 9;
         }
     }
+    if (Application* app = Application::getInstance()) {
+        const GLContextAttrs& a = app->getGLContextAttrs();
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.redBits);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.greenBits);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blueBits);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alphaBits);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depthBits);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.multisamplingCount > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.multisamplingCount);
+    }
     SDL_Window* win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win) {
