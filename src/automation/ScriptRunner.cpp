@@ -100,6 +100,7 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
     case Op::Foreground: h_.foreground(); return true;
     case Op::HostCoins:
         engine::HostCalls::getInstance()->callNative("AdManage", "setCoins");
+        h_.step(0);  // natives run in a frame: the credit shows at once (not while in the background)
         return true;
     case Op::Dump:
         out_ << dumpState(h_) << '\n' << std::flush;

@@ -104,6 +104,16 @@ TEST_F(ProgramTest, InteractiveSessionPlaysAClassicMoveAndAnswersAtOnce) {
     for (const auto& s : after["sounds"].a) cleared |= s.s == "s_dispel.mp3" || s.s == "s_clear.mp3";
     EXPECT_TRUE(cleared);
 
+    // The host's reward: 10 coins in the model and in the play scene's count.
+    auto paid = dumpAfter(p, "hostcoins\n");
+    EXPECT_EQ(paid["model"]["coins"].i(), after["model"]["coins"].i() + 10);
+    EXPECT_EQ(paid["scene_state"]["coinCount"].i(), after["scene_state"]["coinCount"].i() + 10);
+    // In the background the credit waits for the frame loop to run again.
+    auto waiting = dumpAfter(p, "background\nhostcoins\n");
+    EXPECT_EQ(waiting["model"]["coins"].i(), paid["model"]["coins"].i());
+    auto back = dumpAfter(p, "foreground\nwait 0.1\n");
+    EXPECT_EQ(back["model"]["coins"].i(), paid["model"]["coins"].i() + 10);
+
     p.send("quit\n");
     EXPECT_EQ(p.wait(), 0);
 }
