@@ -25,8 +25,8 @@ struct HarnessOptions {
     Size frame{1080, 1920};
     LanguageType language = LanguageType::ENGLISH;
     uint64_t seed = 7;        // 0: the system's random source
-    std::string assetsDir;    // "": the built asset folder
-    std::string dataDir;      // "": a fresh temporary folder, removed afterwards
+    std::string assetsDir{};  // "": the built asset folder
+    std::string dataDir{};    // "": a fresh temporary folder, removed afterwards
     // Screenshots on: the offscreen renderer draws the scene when a
     // screenshot is taken (frames in between are not drawn). Off: every
     // frame is drawn to the null renderer, and screenshot() fails.
