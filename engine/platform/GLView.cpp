@@ -96,6 +96,11 @@ WindowView* WindowView::open(const std::string& title, const Size& frame) {
     view->window_ = win;
     view->title_ = title;
     view->renderer_ = makeSdlRenderer(r, nullptr, true);
+    // A frame size asked for is in pixels: on a hi-DPI screen the window
+    // needs fewer points for it.
+    float ppp = view->pixelsPerPoint();
+    if (frame.width > 0 && frame.height > 0 && ppp > 1.01f)
+        SDL_SetWindowSize(win, int(std::lround(frame.width / ppp)), int(std::lround(frame.height / ppp)));
     return view;
 }
 
