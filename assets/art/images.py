@@ -113,9 +113,17 @@ def panel(svg, x, y, w, h, radius):
     return "".join(out)
 
 
+def corner_sparkles(svg, w, inset):
+    """Gold sparkles in the two upper corners, as on every dialog."""
+    for cx, cy, r in ((inset, inset, 22), (w - inset, inset, 22), (inset + 54, inset - 26, 11),
+                      (w - inset - 54, inset - 26, 11)):
+        svg.add('<path d="%s" fill="%s"/>' % (star_path(cx, cy, r, 0.42, r * 0.1), hexc(GOLD)))
+
+
 def bg_pop():
     svg = Svg(960, 480)
     svg.add(panel(svg, 2, 2, 956, 476, 56))
+    corner_sparkles(svg, 960, 80)
     return svg.render()
 
 
@@ -123,9 +131,7 @@ def bg_win():
     w, h = 900, 760
     svg = Svg(w, h)
     svg.add(panel(svg, 2, 2, w - 4, h - 4, 64))
-    # gold sparkles in the upper corners frame the title
-    for cx, cy, r in ((86, 86, 22), (w - 86, 86, 22), (140, 60, 11), (w - 140, 60, 11)):
-        svg.add('<path d="%s" fill="%s"/>' % (star_path(cx, cy, r, 0.42, r * 0.1), hexc(GOLD)))
+    corner_sparkles(svg, w, 86)  # they frame the title
     return svg.render()
 
 
