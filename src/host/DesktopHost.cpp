@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include "app/Settings.h"
+#include "board/GameScene.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Log.h"
 #include "host/WebAddress.h"
@@ -91,6 +92,7 @@ void DesktopHost::showOverlay(HostOverlay::Kind kind) {
     overlay_ = HostOverlay::create(kind, [this] { closeOverlay(); }, std::move(sections));
     overlayTime_ = 0;
     if (!overlay_) return;
+    if (kind != HostOverlay::Kind::Leaderboard) freezeGame();
     if (kind == HostOverlay::Kind::Interstitial)
         overlay_->setCloseText(hostText("Close", "关闭") + " (" +
                                    std::to_string(int(std::ceil(options_.interstitialCloseDelay))) + ")",
@@ -107,7 +109,34 @@ bool DesktopHost::closeOverlay() {
 void DesktopHost::finishOverlay(bool rewarded) {
     detach(overlay_.get(), retired_);
     overlay_ = nullptr;
+    thawGame();
     if (rewarded) grantReward();
+}
+
+namespace {
+constexpr const char* kClockKey = "updateTime";  // the play scene's one-second timer
+}
+
+void DesktopHost::freezeGame() {
+    GameScene* scene = currentGameScene;
+    if (!scene || scene != engine::Director::getInstance()->getRunningScene()) return;
+    frozen_.scene = scene;
+    frozen_.touches = scene->touchListener && scene->touchListener->isEnabled();
+    frozen_.menu = scene->gameMenu && scene->gameMenu->isEnabled();
+    frozen_.clock = scene->isScheduled(kClockKey);
+    scene->gameEnable(false);
+    if (frozen_.clock) scene->stopUpdateTime();
+}
+
+void DesktopHost::thawGame() {
+    GameScene* scene = frozen_.scene;
+    if (scene && scene == currentGameScene) {
+        // Only what was on comes back on; what the game switched on meanwhile stays on.
+        if (frozen_.touches && scene->touchListener) scene->touchListener->setEnabled(true);
+        if (frozen_.menu && scene->gameMenu) scene->gameMenu->setEnabled(true);
+        if (frozen_.clock && !scene->isScheduled(kClockKey)) scene->startUpdateTime();
+    }
+    frozen_ = Frozen{};
 }
 
 void DesktopHost::grantReward() {

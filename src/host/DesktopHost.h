@@ -16,6 +16,8 @@
 #include "host/HostOverlay.h"
 #include "host/Leaderboard.h"
 
+class GameScene;
+
 namespace host {
 
 class DesktopHost : public engine::Host {
@@ -53,6 +55,10 @@ private:
     void attachToRunningScene();
     void reapOpeners();
     void grantReward();
+    // A full-window advert takes the game's place, as on a phone: the play
+    // scene's input and clock stop while it is open and come back after.
+    void freezeGame();
+    void thawGame();
 
     Options options_;
     LocalLeaderboard leaderboard_;
@@ -61,6 +67,10 @@ private:
     engine::Ptr<HostOverlay> overlay_;
     std::vector<engine::Ptr<engine::Node>> retired_;  // removed during a touch; released next frame
     float overlayTime_ = 0;
+    struct Frozen {
+        GameScene* scene = nullptr;  // compared with currentGameScene, never followed alone
+        bool touches = false, menu = false, clock = false;
+    } frozen_;
     std::vector<pid_t> openers_;
 };
 
