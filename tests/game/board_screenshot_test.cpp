@@ -1,8 +1,9 @@
 // Screenshots of the play scene on a phone and a tablet shape in both
-// languages, written under the build folder ("screenshots/") for review:
+// languages, kept in LUMORA_SCREENSHOT_DIR for review when it is set:
 // one after a clear (tip text shown) and one with the colour panel open.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -35,7 +36,10 @@ protected:
 }  // namespace
 
 TEST_F(BoardScreenshotTest, PlaySceneOnPhoneAndTabletInBothLanguages) {
-    std::filesystem::create_directories("screenshots");
+    // Kept for review in LUMORA_SCREENSHOT_DIR when set, else in the test's temporary folder.
+    const char* env = std::getenv("LUMORA_SCREENSHOT_DIR");
+    const std::filesystem::path dir = env && *env ? std::filesystem::path(env) : std::filesystem::path(testing::TempDir());
+    std::filesystem::create_directories(dir);
     struct Shape { Size frame; const char* name; };
     struct Lang { LanguageType type; const char* name; };
     for (Shape shape : {Shape{{1080, 1920}, "1080x1920"}, Shape{{1536, 2048}, "1536x2048"}})
@@ -54,7 +58,7 @@ TEST_F(BoardScreenshotTest, PlaySceneOnPhoneAndTabletInBothLanguages) {
             ASSERT_GE(target, 0);
             tapCell(target / 10, target % 10);
             h().advance(1.5f);
-            const std::string base = std::string("screenshots/board-") + shape.name + "-" + lang.name;
+            const std::string base = (dir / "board-").string() + shape.name + "-" + lang.name;
             ASSERT_TRUE(h().screenshot(base + ".png"));
             EXPECT_GT(colourVariety(base + ".png"), 20u);
 
