@@ -12,12 +12,14 @@ namespace jvmtest {
 
 inline JavaVM* startJvm(const std::string& classPath, JNIEnv** env) {
     std::string cp = "-Djava.class.path=" + classPath;
-    JavaVMOption options[2];
+    JavaVMOption options[3];
     options[0].optionString = cp.data();
     options[1].optionString = const_cast<char*>("-Xrs");  // leave the process's signals alone
+    // The JVM checks every JNI call: pending exceptions, local reference counts.
+    options[2].optionString = const_cast<char*>("-Xcheck:jni");
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
-    args.nOptions = 2;
+    args.nOptions = 3;
     args.options = options;
     args.ignoreUnrecognized = JNI_FALSE;
     JavaVM* vm = nullptr;
@@ -41,6 +43,11 @@ inline std::string callStaticString(JNIEnv* env, const char* cls, const char* me
         return "";
     }
     auto s = static_cast<jstring>(env->CallStaticObjectMethod(c, m));
+    if (env->ExceptionCheck()) {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+        ADD_FAILURE() << cls << "." << method << " threw";
+    }
     std::string out;
     if (s) {
         // Java's UTF-16 to standard UTF-8 (GetStringUTFChars gives modified UTF-8).

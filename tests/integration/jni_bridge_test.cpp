@@ -52,12 +52,20 @@ TEST(JniBridge, EveryCallReachesJavaAndRewardsArriveOnTheMainThread) {
     director->tick(1.0f / 60);
     EXPECT_EQ(model->coins, start + 20);
 
-    // Local references are released: many calls do not fill the local frame.
+    // Local references are released: many calls stay within a small local
+    // frame (the checking JVM warns when a frame outgrows its capacity).
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     ASSERT_EQ(env->PushLocalFrame(16), 0);
-    for (int i = 0; i < 5000; ++i) ads->upLoadScore(i, "x");
-    EXPECT_FALSE(env->ExceptionCheck());
+    for (int i = 0; i < 200; ++i) {
+        ads->upLoadScore(i, "x");
+        ads->openURL("https://example.org");
+    }
     env->PopLocalFrame(nullptr);
+    const std::string jvmSaid = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(jvmSaid.find("WARNING"), std::string::npos) << jvmSaid;
     jvmtest::callStaticString(env, "org/lumora/game/AppActivity", "takeCalls");
+    jvmtest::callStaticString(env, "AdManage", "takeCalls");
 
     engine::HostCalls::getInstance()->setHost(nullptr);
     engine::Director::reset();

@@ -16,6 +16,7 @@ TEST(JniBridgeMissing, MissingMethodsAreDroppedAndLoggedOnce) {
     ASSERT_TRUE(host::attachJavaHost(vm));
 
     AdUser* ads = AdUser::sharedUser();
+    testing::internal::CaptureStdout();  // where the checking JVM warns
     testing::internal::CaptureStderr();
     for (int round = 0; round < 3; ++round) {
         ads->showBannerAd();
@@ -27,6 +28,8 @@ TEST(JniBridgeMissing, MissingMethodsAreDroppedAndLoggedOnce) {
         ads->hideBannerAd();
     }
     const std::string log = testing::internal::GetCapturedStderr();
+    const std::string jvmSaid = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(jvmSaid.find("WARNING"), std::string::npos) << "no exception left pending: " << jvmSaid;
     EXPECT_FALSE(env->ExceptionCheck());
     EXPECT_EQ(jvmtest::callStaticString(env, "AdManage", "takeCalls"),
               "showBanner()\nhideBanner()\nshowBanner()\nhideBanner()\nshowBanner()\nhideBanner()");
