@@ -78,13 +78,17 @@ def main():
         cell_x = size * group[1] + x0
         cell_y = size * group[0] + 402 - 1.5 * board["model"]["padOffset"]
 
-        display = ":%d" % (90 + os.getpid() % 100)
-        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        env = dict(os.environ, DISPLAY=display)
+        # Xvfb picks a free display itself and writes its number to the pipe.
+        rfd, wfd = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(wfd,))
+        os.close(wfd)
+        with os.fdopen(rfd) as f:
+            number = f.readline().strip()
+        assert number, "Xvfb did not start"
+        env = dict(os.environ, DISPLAY=":" + number)
         env.pop("WAYLAND_DISPLAY", None)
         data = os.path.join(work, "data")
-        time.sleep(0.5)
         proc = subprocess.Popen([game, "--size", f"{W}x{H}", "--seed", "7", "--data-dir", data, "--ads", "off"],
                                 env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         try:
