@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
     ho.adsOff = cl->adsOff;
     engine::HostCalls::getInstance()->setHost(std::make_shared<host::DesktopHost>(ho));
 
-    AppDelegate app;
-    return engine::runWindowed(app);
+    // The platform's native entry makes the one application object.
+    AppDelegate& app = AppDelegate::nativeEntry();
+    const int status = engine::runWindowed(app);
+    engine::HostCalls::getInstance()->setHost(nullptr);  // its overlays go while the engine is still up
+    return status;
 }
