@@ -2,6 +2,7 @@
 // automation script on the virtual clock.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -37,6 +38,13 @@ int main(int argc, char** argv) {
     const std::string assets =
         host::chooseAssetsDirectory(cl->assetsDir, engine::executableDirectory(),
                                     engine::builtAssetsDirectory());
+    // A folder without the game's atlas would give an empty screen: say so instead.
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(assets) / "buttons.plist", ec)) {
+        std::fprintf(stderr, "lumora: no game assets in '%s' (buttons.plist is missing); give the folder with --assets DIR\n",
+                     assets.c_str());
+        return 1;
+    }
     if (cl->lang == "en") engine::setLanguageOverride(engine::LanguageType::ENGLISH);
     if (cl->lang == "zh") engine::setLanguageOverride(engine::LanguageType::CHINESE);
 

@@ -37,6 +37,15 @@ TEST_F(ProgramTest, WithoutADisplayTheWindowedGameSaysSoAndEnds) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
 }
 
+TEST_F(ProgramTest, AFolderWithoutAssetsIsNamedInOneLine) {
+    std::filesystem::create_directories(data + "/no-assets");
+    auto r = script("dump\n", {"--assets", data + "/no-assets"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no-assets"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--assets"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
 TEST_F(ProgramTest, SeedZeroIsReproducibleToo) {
     const std::string lines = "tapitem btn_play_1_n.png\nwait 3\ndump\n";
     std::filesystem::create_directories(data + "/a");
