@@ -2,7 +2,8 @@
 // button it can see, level numbers, and sends the app to the background and
 // back, often while animations run. After every settled move the board
 // arrays, the tiles and starVector agree, and the model stays sound.
-// LUMORA_SOAK_MOVES sets the number of board taps (default 10000).
+// LUMORA_SOAK_MOVES sets the number of board taps (default 10000),
+// LUMORA_SOAK_SEED the bot's random seed (default 2024).
 #include <cstdlib>
 #include <map>
 #include <random>
@@ -20,6 +21,11 @@
 namespace {
 
 using gametest::boardAgrees;
+
+uint32_t soakSeed() {
+    const char* env = std::getenv("LUMORA_SOAK_SEED");
+    return env ? uint32_t(std::strtoul(env, nullptr, 10)) : 2024u;
+}
 
 int soakMoves() {
     const char* env = std::getenv("LUMORA_SOAK_MOVES");
@@ -119,9 +125,9 @@ TEST_F(Soak, RandomPlayInEveryModeKeepsBoardAndModelSound) {
     o.screenshots = false;
     o.seed = 12345;
     launch(o);
-    Bot bot(h(), 2024);
+    Bot bot(h(), soakSeed());
     const int total = soakMoves();
-    int moves = 0, checked = 0, modeStarts[5] = {};
+    int moves = 0, checked = 0, modeStarts[5] = {}, lowCoins = 0;
 
     auto startMode = [&](int mode) {
         model().gameMode = mode;
@@ -147,15 +153,16 @@ TEST_F(Soak, RandomPlayInEveryModeKeepsBoardAndModelSound) {
         if (moves % (total / 8 + 1) == 0 && sinceBoard == 0) startMode(1 + (moves / (total / 8 + 1)) % 4);
 
         auto* play = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
-        const int action = bot.chance(100);
-        if (play && action < 80) {
+        // Rewards are rare, so the coins also run low and items ask for adverts.
+        const int action = bot.chance(1000);
+        if (play && action < 800) {
             if (bot.tapBoard(*play)) ++moves;
             sinceBoard = 0;
-        } else if (action < 92) {
+        } else if (action < 930) {
             bot.tapAnyItem();
-        } else if (action < 95) {
+        } else if (action < 960) {
             bot.tapAnyLabel();
-        } else if (action < 98) {
+        } else if (action < 995) {
             h().background();
             if (bot.chance(2)) h().advance(0.5f);  // the frame loop is stopped: nothing moves
             h().foreground();
@@ -187,6 +194,7 @@ TEST_F(Soak, RandomPlayInEveryModeKeepsBoardAndModelSound) {
             ++checked;
         }
         ASSERT_TRUE(modelIsSound(model())) << "after " << moves << " moves, step " << step;
+        lowCoins += model().coins < 3;
         h().takeHostCalls();
         h().takeSounds();
     }
@@ -194,8 +202,8 @@ TEST_F(Soak, RandomPlayInEveryModeKeepsBoardAndModelSound) {
     EXPECT_GT(checked, total / 4) << "too few settled boards were checked";
     RecordProperty("moves", moves);
     RecordProperty("settled_checks", checked);
-    std::printf("soak: %d board taps, %d settled boards checked, %d coins at the end\n", moves, checked,
-                model().coins);
+    std::printf("soak: %d board taps, %d settled boards checked, %d coins at the end, %d steps short of coins\n",
+                moves, checked, model().coins, lowCoins);
     for (const auto& [name, n] : scenes) std::printf("  %s: %d steps\n", name.c_str(), n);
     for (const auto& name : layers) std::printf("  layer %s seen\n", name.c_str());
     for (const char* screen : {"MenuScene", "TargetMode", "TimeMode", "MoveMode", "LevelMode"})
