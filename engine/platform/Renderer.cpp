@@ -82,7 +82,13 @@ public:
             o.tex_coord.x = v[i].uv.x;
             o.tex_coord.y = v[i].uv.y;
         }
-        if (SDL_RenderGeometry(sdl_, tex, buffer_.data(), count - count % 3, nullptr, 0) != 0 &&
+        count -= count % 3;
+        const SDL_Vertex* draw = buffer_.data();
+        if (target_ && cutBigTriangles(texture, count)) {  // the software renderer only
+            draw = pieces_.data();
+            count = int(pieces_.size());
+        }
+        if (count > 0 && SDL_RenderGeometry(sdl_, tex, draw, count, nullptr, 0) != 0 &&
             firstTime("render-geometry"))
             logMessage(std::string("drawing failed: ") + SDL_GetError());
     }
@@ -143,6 +149,81 @@ public:
     float designToPixelScale() const override { return scale_; }
 
 private:
+    // SDL 2.26's software triangle filler interpolates texture coordinates as
+    // sums of "texel x twice the triangle's area" in 32-bit integers, on a
+    // half-pixel grid. Past 2^31 they wrap: a big textured triangle tears or
+    // reads outside its texture (a 1000-texel image drawn at 740 pixels
+    // already crashes). So on the software path each triangle is cut into
+    // n x n smaller copies of itself until that product is safely small. n is
+    // the same for the whole call, so an edge two triangles share (a quad's
+    // diagonal) gets the same points on both sides: no seam, no line blended
+    // twice. Tint, opacity, rotation, atlas frames and clipping stay exactly
+    // as for one triangle. The window's GPU renderer draws what it is given.
+    // True when it cut; the pieces are then in pieces_.
+    bool cutBigTriangles(const Texture2D* texture, int count) {
+        constexpr double kSafeProduct = double(1 << 30);  // half the 32-bit range
+        constexpr int kMaxCuts = 256;  // a sprite zoomed far past the frame; pieces outside cost little
+        const double texW = texture ? texture->getPixelsWide() : 0, texH = texture ? texture->getPixelsHigh() : 0;
+        int n = 1;
+        for (int t = 0; t + 2 < count; t += 3) {
+            const SDL_Vertex* v = &buffer_[size_t(t)];
+            double twiceArea = std::fabs(double(v[1].position.x - v[0].position.x) * (v[2].position.y - v[0].position.y) -
+                                         double(v[2].position.x - v[0].position.x) * (v[1].position.y - v[0].position.y));
+            double largest = 0;  // texels; solid triangles are never cut
+            for (int k = 0; k < 3; ++k)
+                largest = std::max({largest, std::fabs(v[k].tex_coord.x) * texW, std::fabs(v[k].tex_coord.y) * texH});
+            double product = twiceArea * 4 * (largest + 1);  // 4: the half-pixel grid squares the area
+            if (product > kSafeProduct)
+                n = std::max(n, std::min(kMaxCuts, int(std::ceil(std::sqrt(product / kSafeProduct)))));
+        }
+        if (n == 1) return false;
+        pieces_.clear();
+        const SDL_Rect& clip = clips_.empty() ? viewport_ : clips_.back();
+        for (int t = 0; t + 2 < count; t += 3) {
+            const SDL_Vertex* v = &buffer_[size_t(t)];
+            // Corner (i, j) of the grid: v0 + (v1 - v0) i/n + (v2 - v0) j/n.
+            auto at = [&](int i, int j) {
+                float fi = float(i) / float(n), fj = float(j) / float(n);
+                auto mix = [&](float a, float b, float c) { return a + (b - a) * fi + (c - a) * fj; };
+                auto mixByte = [&](Uint8 a, Uint8 b, Uint8 c) {
+                    return Uint8(std::clamp(std::lround(mix(float(a), float(b), float(c))), 0L, 255L));
+                };
+                SDL_Vertex o;
+                o.position = {mix(v[0].position.x, v[1].position.x, v[2].position.x),
+                              mix(v[0].position.y, v[1].position.y, v[2].position.y)};
+                o.color = {mixByte(v[0].color.r, v[1].color.r, v[2].color.r),
+                           mixByte(v[0].color.g, v[1].color.g, v[2].color.g),
+                           mixByte(v[0].color.b, v[1].color.b, v[2].color.b),
+                           mixByte(v[0].color.a, v[1].color.a, v[2].color.a)};
+                // Kept inside the corners' range: rounding must not step outside 0..1.
+                auto mixUv = [&](float a, float b, float c) {
+                    return std::clamp(mix(a, b, c), std::min({a, b, c}), std::max({a, b, c}));
+                };
+                o.tex_coord = {mixUv(v[0].tex_coord.x, v[1].tex_coord.x, v[2].tex_coord.x),
+                               mixUv(v[0].tex_coord.y, v[1].tex_coord.y, v[2].tex_coord.y)};
+                return o;
+            };
+            auto add = [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+                // Pieces wholly outside the clip would be dropped by SDL anyway.
+                float x0 = std::min({a.position.x, b.position.x, c.position.x});
+                float x1 = std::max({a.position.x, b.position.x, c.position.x});
+                float y0 = std::min({a.position.y, b.position.y, c.position.y});
+                float y1 = std::max({a.position.y, b.position.y, c.position.y});
+                if (x1 < float(clip.x) || x0 > float(clip.x + clip.w) || y1 < float(clip.y) ||
+                    y0 > float(clip.y + clip.h))
+                    return;
+                pieces_.insert(pieces_.end(), {a, b, c});
+            };
+            for (int j = 0; j < n; ++j)
+                for (int i = 0; i + j < n; ++i) {
+                    SDL_Vertex p = at(i, j), q = at(i + 1, j), r = at(i, j + 1);
+                    add(p, q, r);
+                    if (i + j + 1 < n) add(q, at(i + 1, j + 1), r);
+                }
+        }
+        return true;
+    }
+
     bool clipEmpty() const {
         const SDL_Rect& c = clips_.empty() ? viewport_ : clips_.back();
         return c.w <= 0 || c.h <= 0;
@@ -160,6 +241,7 @@ private:
     SDL_Rect viewport_{0, 0, 0, 0};
     std::vector<SDL_Rect> clips_;
     std::vector<SDL_Vertex> buffer_;
+    std::vector<SDL_Vertex> pieces_;  // buffer_ cut for the software renderer
 };
 
 }  // namespace

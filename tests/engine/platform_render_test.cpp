@@ -1,6 +1,10 @@
 // The offscreen renderer: design units to pixels (origin bottom left, y up),
-// textures the right way up, clipping, letterbox bars and PNG output.
+// textures the right way up, clipping, letterbox bars, PNG output, and big
+// textured quads drawn without tearing.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
 
 #include "engine/platform/Renderer.h"
 #include "engine/platform/Texture.h"
@@ -147,6 +151,155 @@ TEST_F(OffscreenTest, FrameSavesAsPngAndReadsBack) {
     dir.write("broken.png", "\x89PNG broken");
     EXPECT_FALSE(Image::loadPng(dir.file("broken.png"), back, error));
     EXPECT_NE(error.find("broken.png"), std::string::npos);
+}
+
+// Big textured quads: software triangle filling overflows on large triangles
+// of large textures, so these check every pixel of quads well past that size
+// against the texture they show.
+
+constexpr int kCell = 50;  // texels
+
+Color4B cellColour(int cx, int cy) {
+    return {uint8_t(cx * 37 % 256), uint8_t(cy * 59 % 256), uint8_t((cx + cy) % 2 ? 255 : 0), 255};
+}
+
+// A side x side texture of 50-texel cells, each a colour of its own.
+Image cellImage(int side) {
+    Image img(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            Color4B c = cellColour(x / kCell, y / kCell);
+            uint8_t* p = img.pixel(x, y);
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    return img;
+}
+
+struct BigQuad {
+    const char* name;  // also the test's name
+    int textureSide;
+    Rect frame;      // texels of the texture shown (top left origin)
+    Vec2 centre;     // pixels, y up
+    float side;      // pixels
+    float degrees;   // turned anticlockwise
+    Color4B tint;    // colour and opacity
+    std::optional<Rect> clip;
+};
+
+class BigQuadTest : public ::testing::TestWithParam<BigQuad> {};
+
+TEST_P(BigQuadTest, EveryPixelShowsItsTexel) {
+    const BigQuad& q = GetParam();
+    const int W = 1536, H = 2048;
+    const Color4B bg{40, 40, 40, 255};
+    auto r = makeOffscreenRenderer(W, H);
+    r->setViewport(1, W, H);  // design units are pixels
+    Ptr<Texture2D> tex = Texture2D::createWithImage(cellImage(q.textureSide));
+    const float rad = q.degrees * float(M_PI) / 180, c = std::cos(rad), s = std::sin(rad);
+    auto corner = [&](float x, float y) {  // x, y in -1..1 across the quad
+        float hx = x * q.side / 2, hy = y * q.side / 2;
+        return Vec2{q.centre.x + hx * c - hy * s, q.centre.y + hx * s + hy * c};
+    };
+    const float t = float(q.textureSide);
+    const float u0 = q.frame.minX() / t, u1 = q.frame.maxX() / t, v0 = q.frame.minY() / t, v1 = q.frame.maxY() / t;
+    Vertex2D v[6] = {{corner(-1, -1), q.tint, {u0, v1}}, {corner(1, -1), q.tint, {u1, v1}},
+                     {corner(1, 1), q.tint, {u1, v0}},   {corner(-1, -1), q.tint, {u0, v1}},
+                     {corner(1, 1), q.tint, {u1, v0}},   {corner(-1, 1), q.tint, {u0, v0}}};
+    r->beginFrame(bg);
+    if (q.clip) r->pushClip(*q.clip);
+    r->drawTriangles(tex.get(), v, 6);
+    if (q.clip) r->popClip();
+    r->endFrame();
+    Image shot;
+    ASSERT_TRUE(r->readPixels(shot));
+
+    int wrong = 0, checked = 0;
+    for (int py = 0; py < H; ++py)
+        for (int px = 0; px < W; ++px) {
+            // The pixel's centre in the quad's own axes, 0..1 (y up), then in texels.
+            float dx = px + 0.5f - q.centre.x, dy = float(H) - (py + 0.5f) - q.centre.y;
+            float a = (dx * c + dy * s) / q.side + 0.5f, b = (-dx * s + dy * c) / q.side + 0.5f;
+            const float margin = 2 / q.side;  // edge pixels may go either way
+            bool inside = a > margin && a < 1 - margin && b > margin && b < 1 - margin;
+            bool outside = a < -margin || a > 1 + margin || b < -margin || b > 1 + margin;
+            if (q.clip) {
+                float y = float(H) - (py + 0.5f);
+                bool inClip = px + 0.5f > q.clip->minX() + 1 && px + 0.5f < q.clip->maxX() - 1 &&
+                              y > q.clip->minY() + 1 && y < q.clip->maxY() - 1;
+                bool outClip = px + 0.5f < q.clip->minX() - 1 || px + 0.5f > q.clip->maxX() + 1 ||
+                               y < q.clip->minY() - 1 || y > q.clip->maxY() + 1;
+                if (outClip) inside = false, outside = true;
+                else if (!inClip) inside = false;
+            }
+            Color4B want = bg;
+            if (inside) {
+                float tx = q.frame.minX() + a * q.frame.size.width, ty = q.frame.maxY() - b * q.frame.size.height;
+                float fx = std::fmod(tx, float(kCell)), fy = std::fmod(ty, float(kCell));
+                if (fx < 2 || fx > kCell - 2 || fy < 2 || fy > kCell - 2) continue;  // on a cell's border
+                Color4B texel = cellColour(int(tx) / kCell, int(ty) / kCell);
+                float alpha = q.tint.a / 255.0f;
+                auto blend = [&](uint8_t tc, uint8_t tint, uint8_t back) {
+                    return uint8_t(std::lround(tc * tint / 255.0f * alpha + back * (1 - alpha)));
+                };
+                want = {blend(texel.r, q.tint.r, bg.r), blend(texel.g, q.tint.g, bg.g), blend(texel.b, q.tint.b, bg.b),
+                        255};
+            } else if (!outside) {
+                continue;
+            }
+            const uint8_t* p = shot.pixel(px, py);
+            ++checked;
+            if (std::abs(p[0] - want.r) > 3 || std::abs(p[1] - want.g) > 3 || std::abs(p[2] - want.b) > 3) {
+                if (++wrong <= 5)
+                    ADD_FAILURE() << q.name << ": pixel " << px << "," << py << " is " << int(p[0]) << ","
+                                  << int(p[1]) << "," << int(p[2]) << ", not " << int(want.r) << "," << int(want.g)
+                                  << "," << int(want.b);
+            }
+        }
+    EXPECT_EQ(wrong, 0) << q.name << ": of " << checked << " pixels";
+    EXPECT_GT(checked, W * H / 2);
+}
+
+const Color4B kWhite{255, 255, 255, 255};
+
+INSTANTIATE_TEST_SUITE_P(
+    OffscreenTest, BigQuadTest,
+    ::testing::Values(
+        BigQuad{"ScaledUpTo1400Pixels", 1000, {0, 0, 1000, 1000}, {768, 1024}, 1400, 0, kWhite, {}},
+        BigQuad{"Turned30Degrees", 1000, {0, 0, 1000, 1000}, {768, 1024}, 1100, 30, kWhite, {}},
+        BigQuad{"FarCornerFrameOfA2048Atlas", 2048, {1024, 1024, 1000, 1000}, {768, 1024}, 900, 0,
+                kWhite, {}},
+        BigQuad{"TintedOrangeAtHalfOpacity", 1000, {0, 0, 1000, 1000}, {768, 1024}, 1400, 0, {255, 128, 0, 128},
+                {}},
+        BigQuad{"TurnedAndClippedToABand", 1000, {0, 0, 1000, 1000}, {768, 1024}, 1400, 10, kWhite,
+                Rect{100, 700, 1300, 500}}),
+    [](const ::testing::TestParamInfo<BigQuad>& info) { return std::string(info.param.name); });
+
+TEST(BigQuads, VertexColoursBlendAcrossTheWholeQuad) {
+    // A white texture under a tint from black on the left to white on the
+    // right, 1500 pixels wide: each piece a big quad is cut into must carry
+    // the colour of its own place.
+    auto r = makeOffscreenRenderer(1536, 2048);
+    r->setViewport(1, 1536, 2048);
+    Ptr<Texture2D> tex = Texture2D::createWithImage(platform_test::solidImage(1000, 1000, 0xffffffff));
+    const float x0 = 0, x1 = 1500, y0 = 100, y1 = 1900;
+    const Color4B black{0, 0, 0, 255}, white{255, 255, 255, 255};
+    Vertex2D v[6] = {{{x0, y0}, black, {0, 1}}, {{x1, y0}, white, {1, 1}}, {{x1, y1}, white, {1, 0}},
+                     {{x0, y0}, black, {0, 1}}, {{x1, y1}, white, {1, 0}}, {{x0, y1}, black, {0, 0}}};
+    r->beginFrame({0, 0, 255, 255});
+    r->drawTriangles(tex.get(), v, 6);
+    r->endFrame();
+    Image img;
+    ASSERT_TRUE(r->readPixels(img));
+    int wrong = 0;
+    for (int py = 2048 - 1898; py < 2048 - 102; ++py)
+        for (int px = 2; px < 1498; ++px) {
+            float want = (px + 0.5f - x0) / (x1 - x0) * 255;
+            const uint8_t* p = img.pixel(px, py);
+            if ((std::abs(p[0] - want) > 3 || p[0] != p[1] || p[1] != p[2]) && ++wrong <= 5)
+                ADD_FAILURE() << "pixel " << px << "," << py << ": " << int(p[0]) << "," << int(p[1]) << ","
+                              << int(p[2]) << ", not grey " << want;
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(Textures, OutliveTheirRenderer) {
