@@ -30,11 +30,10 @@ float heightOf(const Node* n) { return n->getContentSize().height; }
 float widthOf(const Node* n) { return n->getContentSize().width; }
 
 // The panel's text layout is measured in lines as tall as the font size,
-// with 48 between lines. The game font's line box is taller than its size
-// (about 1.46 times), which would push the lower texts into the buttons and
-// away from their icons. So a text counts as tall as its lines at the font
-// size, and its extra line gap is taken off the line spacing: the lines keep
-// their pitch of size + 48 beside the item icons.
+// with 48 between lines. The font's line box is taller than its size, so a
+// text counts as tall as its lines at the font size when it is placed, and
+// its line spacing is set from the pitch its lines must keep, measured on
+// the font in use rather than on a fixed ratio.
 int lineCount(const Label* l) {
     const std::string& s = l->getString();
     return 1 + int(std::count(s.begin(), s.end(), '\n'));
@@ -43,12 +42,15 @@ float textHeight(const Label* l, float spacing = 0) {
     const int lines = lineCount(l);
     return lines * l->getTTFConfig().fontSize + (lines - 1) * spacing;
 }
-void setPitchSpacing(Label* l, float spacing) {
+// The line box of l's font, measured on the label itself.
+float lineBox(const Label* l) {
     const int lines = lineCount(l);
-    const float box = (l->getContentSize().height - (lines - 1) * l->getLineSpacing()) / lines;
-    l->setLineSpacing(std::round(spacing - (box - l->getTTFConfig().fontSize)));
+    return (l->getContentSize().height - (lines - 1) * l->getLineSpacing()) / lines;
 }
-
+// Lines `pitch` apart, centre to centre.
+void setLinePitch(Label* l, float pitch) { l->setLineSpacing(pitch - lineBox(l)); }
+// Lines as far apart as if each were as tall as the font size, `spacing` between them.
+void setPitchSpacing(Label* l, float spacing) { setLinePitch(l, l->getTTFConfig().fontSize + spacing); }
 
 // A decorative image, or an empty sprite when it is missing (the engine has
 // already named the file): the screen still works without it.
@@ -163,23 +165,24 @@ bool PauseLayer::buildTexts(float w, float h, bool wide) {
     itemsHead->setPosition(20, connectedCaption->getPositionY() - textHeight(connectedCaption) - 72);
     addChild(itemsHead);
 
+    // The icons keep the layout's steps (84, 86, 88 between them). The items
+    // text takes their mean step as its line pitch and is centred between the
+    // first and the last icon, so each line stands beside its own icon
+    // whatever the line box of the font is.
+    const float bombY = itemsHead->getPositionY() - textHeight(itemsHead) - (wide ? 32 : 48);
+    const float iconY[4] = {bombY, bombY - 84, bombY - 84 - 86, bombY - 84 - 86 - 88};
     items->setAnchorPoint(left);
-    items->setPosition(110, itemsHead->getPositionY() - textHeight(itemsHead) - textHeight(items) - 12);
-    setPitchSpacing(items, 48);
+    items->setPosition(110, (iconY[0] + iconY[3]) / 2);
+    setLinePitch(items, (iconY[0] - iconY[3]) / 3);
     addChild(items);
 
-    bomb->setScale(0.45f);
-    bomb->setPosition(58, itemsHead->getPositionY() - textHeight(itemsHead) - (wide ? 32 : 48));
-    addChild(bomb);
-    paint->setScale(0.42f);
-    paint->setPosition(54, bomb->getPositionY() - 84);
-    addChild(paint);
-    addMove->setScale(0.38f);
-    addMove->setPosition(54, paint->getPositionY() - 86);
-    addChild(addMove);
-    addTime->setScale(0.38f);
-    addTime->setPosition(54, addMove->getPositionY() - 88);
-    addChild(addTime);
+    Sprite* icons[4] = {bomb, paint, addMove, addTime};
+    const float iconScale[4] = {0.45f, 0.42f, 0.38f, 0.38f};
+    for (int i = 0; i < 4; ++i) {
+        icons[i]->setScale(iconScale[i]);
+        icons[i]->setPosition(i == 0 ? 58 : 54, iconY[i]);
+        addChild(icons[i]);
+    }
 
     // Chinese texts keep the places measured from the English ones.
     if (GameModel::shareModel()->language == 2) {

@@ -127,3 +127,63 @@ TEST_F(PausePanel, SoundSwitchKeepsThePanelOpen) {
     harness->step(1.0f / 60);
     EXPECT_TRUE(model().sound);
 }
+
+namespace {
+
+struct PanelShape {
+    const char* name;
+    engine::Size frame;
+    engine::LanguageType language;
+};
+
+const PanelShape kPanelShapes[] = {
+    {"phone_en", {1080, 1920}, engine::LanguageType::ENGLISH},
+    {"phone_zh", {1080, 1920}, engine::LanguageType::CHINESE},
+    {"tablet_en", {1536, 2048}, engine::LanguageType::ENGLISH},
+    {"tablet_zh", {1536, 2048}, engine::LanguageType::CHINESE},
+};
+
+}  // namespace
+
+class PausePanelLayout : public ClassicTest, public ::testing::WithParamInterface<PanelShape> {
+protected:
+    void SetUp() override {
+        frame = GetParam().frame;
+        language = GetParam().language;
+        launchGame();
+    }
+};
+
+// Each item icon stands beside its own line of the items text.
+TEST_P(PausePanelLayout, ItemIconsStandBesideTheirLines) {
+    TargetMode* scene = enterStage(lastPairBoard(), 3, 0);
+    ASSERT_NE(scene, nullptr);
+    passBanner();
+    scene->menuPauseCallback(nullptr);
+    harness->step(1.0f / 60);
+    PauseLayer* pause = findChild<PauseLayer>(scene);
+    ASSERT_NE(pause, nullptr);
+
+    engine::Label* items = nullptr;
+    std::vector<float> icons;
+    const char* frames[] = {"btn_bomb_n.png", "btn_paint_n.png", "btn_addMove_n.png", "btn_addTime_n.png"};
+    for (const char* f : frames)
+        for (engine::Node* n : pause->getChildren())
+            if (auto* s = dynamic_cast<engine::Sprite*>(n); s && s->getImageName() == f) icons.push_back(s->getPositionY());
+    for (engine::Node* n : pause->getChildren())
+        if (auto* l = dynamic_cast<engine::Label*>(n); l && std::count(l->getString().begin(), l->getString().end(), '\n') == 3)
+            items = l;
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(icons.size(), 4u);
+
+    const float spacing = items->getLineSpacing();
+    const float lineHeight = (items->getContentSize().height - 3 * spacing) / 4;
+    const engine::Rect box = items->getBoundingBox();
+    for (int i = 0; i < 4; ++i) {
+        const float lineCentre = box.maxY() - i * (lineHeight + spacing) - lineHeight / 2;
+        EXPECT_NEAR(icons[size_t(i)], lineCentre, 4) << "line " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PausePanelLayout, ::testing::ValuesIn(kPanelShapes),
+                         [](const ::testing::TestParamInfo<PanelShape>& info) { return std::string(info.param.name); });
