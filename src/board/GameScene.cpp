@@ -190,10 +190,24 @@ Color4F GameScene::getColor4F(int type) {
 }
 
 void GameScene::setBoard(const int types[10][10]) {
-    if (getActionByTag(kClearingTag)) {  // a group was being cleared: drop it, input back on
-        stopActionByTag(kClearingTag);
-        gameEnable(true);
+    // Whatever the last move still had to do (clearing steps, the fall and
+    // the compaction after it) belongs to the old board: it is dropped, and
+    // input that the move switched off comes back on.
+    bool interrupted = false;
+    for (int tag : {kClearingTag, kSettlingTag})
+        while (getActionByTag(tag)) {
+            stopActionByTag(tag);
+            interrupted = true;
+        }
+    if (paintPanel) {  // its star is one of the tiles about to go
+        closePaintPanel();
+        isPaint = false;
+        paintCancel();
+        if (usesClock()) startUpdateTime();
+        interrupted = true;
     }
+    paintStar = nullptr;
+    if (interrupted) gameEnable(true);
     releaseSelected();
     dispelIndex = -1;
     for (ChessSprite* s : starVector) {

@@ -78,7 +78,8 @@ public:
 
     // --- test and automation entries ------------------------------------------
     // Replaces every tile with a visible tile of types[row][col] (0: empty);
-    // any selection in progress is dropped.
+    // any selection in progress, the rest of a running move (clearing, fall,
+    // compaction) and an open paint panel are dropped, and input is on again.
     void setBoard(const int types[10][10]);
     // Shows every tile of starVector (the end of a mode's start animation).
     void showAllStars();
@@ -133,6 +134,7 @@ public:
 
 protected:
     static constexpr int kClearingTag = 0x434c;  // the repeated clearing step on the scene
+    static constexpr int kSettlingTag = 0x5354;  // the wait for the fall, then leftStar
     GameScene() = default;
     bool containsStar(const std::vector<ChessSprite*>& list, ChessSprite* s) const;
     void releaseSelected();

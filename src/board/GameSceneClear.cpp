@@ -148,10 +148,12 @@ void GameScene::dropStar() {
         isDrop = true;
         delay = 0.2f;
     }
-    runAction(Sequence::create({DelayTime::create(delay), CallFunc::create([this] {
-                                    leftStar();
-                                    if (isDrop) GameModel::shareModel()->playEffect("s_drop.mp3");
-                                })}));
+    Action* settling = Sequence::create({DelayTime::create(delay), CallFunc::create([this] {
+                                             leftStar();
+                                             if (isDrop) GameModel::shareModel()->playEffect("s_drop.mp3");
+                                         })});
+    settling->setTag(kSettlingTag);
+    runAction(settling);
 }
 
 void GameScene::leftStar() {

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "GameTest.h"
+#include "engine/core/Director.h"
+#include "modes/MoveMode.h"
 
 using namespace engine;
 using gametest::BoardRows;
@@ -293,6 +295,62 @@ TEST_F(BoardClearTest, ReplacingTheBoardDuringAClearDropsTheClearAndKeepsPlaying
     EXPECT_TRUE(gametest::boardAgrees(*s));
 }
 
+// Replacing the board at any moment of a move leaves nothing of that move
+// running: no later hook sees it, the new board is not compacted or ended
+// by the old move's steps, and input is on.
+TEST_F(BoardClearTest, ReplacingTheBoardStopsEveryPendingStepOfTheMove) {
+    BoardRows big = checker();
+    for (int line = 5; line < 10; ++line) big[size_t(line)] = "1111111111";  // rows 0..4: 50 stars
+    BoardRows pair = checker();
+    pair[9][0] = pair[9][1] = '1';
+    BoardRows replacement = checker();
+    for (std::string& line : replacement) line[4] = '.';  // an empty column a compaction would close
+    struct Case { const char* name; BoardRows rows; bool bomb; float wait; };
+    const Case cases[] = {
+        {"halfway through clearing 50 stars", big, false, 0.5f},
+        {"while the stars above a pair fall", pair, false, 0.2f},
+        {"while the stars above a bomb fall", checker(), true, 0.1f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        HookScene* s = showHooks(k.rows);
+        if (k.bomb) s->menuBombCallback(nullptr);
+        tapCell(k.bomb ? 5 : 0, k.bomb ? 5 : 0);
+        h().advance(k.wait, kFrame);
+        ASSERT_FALSE(inputOn(s)) << "the move is still running";
+        int types[10][10];
+        gametest::parseBoard(replacement, types);
+        s->setBoard(types);
+        s->calls.clear();
+        EXPECT_TRUE(inputOn(s));
+        h().advance(3.0f, kFrame);
+        EXPECT_TRUE(s->calls.empty()) << s->calls.size() << " hooks ran after the board was replaced, first "
+                                      << (s->calls.empty() ? "" : s->calls.front());
+        EXPECT_TRUE(std::equal(&types[0][0], &types[0][0] + 100, &s->board[0][0])) << "the new board was changed";
+        EXPECT_EQ(s->starVector.size(), 90u);
+        EXPECT_TRUE(gametest::boardAgrees(*s));
+        EXPECT_TRUE(inputOn(s));
+    }
+}
+
+TEST_F(BoardClearTest, ReplacingTheBoardClosesAnOpenPaintPanel) {
+    HookScene* s = showHooks(checker());
+    s->menuPaintCallback(nullptr);
+    tapCell(3, 3);
+    h().step(kFrame);
+    ASSERT_NE(s->paintPanel, nullptr);
+    const int coins = s->coinCount;
+    int types[10][10];
+    gametest::parseBoard(checker('4', '5'), types);
+    s->setBoard(types);
+    h().step(kFrame);
+    EXPECT_EQ(s->paintPanel, nullptr);
+    EXPECT_EQ(s->paintStar, nullptr) << "it pointed at a tile of the old board";
+    EXPECT_FALSE(s->isPaint);
+    EXPECT_TRUE(inputOn(s));
+    EXPECT_EQ(s->coinCount, coins) << "nothing was painted";
+}
+
 TEST_F(BoardClearTest, SortVectorPutsTheStarsInReadingOrderFromTheBottomLeft) {
     GameScene* s = showBoard({"1.3", "22.", ".45"});
     std::reverse(s->starVector.begin(), s->starVector.end());
@@ -300,4 +358,28 @@ TEST_F(BoardClearTest, SortVectorPutsTheStarsInReadingOrderFromTheBottomLeft) {
     std::vector<int> keys;
     for (ChessSprite* t : s->starVector) keys.push_back(t->row * 10 + t->col);
     EXPECT_EQ(keys, (std::vector<int>{1, 2, 10, 11, 20, 22}));
+}
+
+// The automation's board replacement in the middle of a moves game's clear:
+// the interrupted group uses no move and the game goes on.
+TEST_F(BoardClearTest, ReplacingTheBoardMidClearInTheMovesModeUsesNoMove) {
+    launch();
+    model().gameMode = 3;
+    MoveMode* m = MoveMode::createScene();
+    show(m, 3);
+    h().advance(2.0f);  // past the start banner
+    BoardRows big = checker();
+    for (int line = 5; line < 10; ++line) big[size_t(line)] = "1111111111";
+    int types[10][10];
+    gametest::parseBoard(big, types);
+    m->setBoard(types);
+    tapCell(0, 0);
+    h().advance(0.5f, kFrame);
+    gametest::parseBoard(checker(), types);
+    m->setBoard(types);
+    h().advance(4.0f, kFrame);
+    EXPECT_EQ(m->moves, 30);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), m) << "no results for a game that goes on";
+    EXPECT_TRUE(inputOn(m));
+    EXPECT_EQ(m->starVector.size(), 100u);
 }
