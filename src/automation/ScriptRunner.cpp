@@ -1,5 +1,6 @@
 #include "automation/ScriptRunner.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -7,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "automation/BoardEdit.h"
 #include "automation/StateDump.h"
+#include "automation/Visibility.h"
 #include "board/GameScene.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Device.h"
@@ -76,18 +78,24 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
         h_.tap(cellCenter(h_, *play, c.row, c.col));
         return true;
     }
-    case Op::TapItem:
-        if (!h_.tapItem(c.text)) {
-            error = "no visible, enabled menu item shows the frame '" + c.text + "'";
+    case Op::TapItem: {
+        engine::MenuItem* item = findShownItem(h_, c.text);
+        if (!item) {
+            error = "no visible, enabled menu item on the screen shows the frame '" + c.text + "'";
             return false;
         }
+        h_.tap(h_.center(item));
         return true;
-    case Op::TapLabel:
-        if (!h_.tapLabel(c.text)) {
-            error = "no visible label reads '" + c.text + "'";
+    }
+    case Op::TapLabel: {
+        engine::Label* label = findShownLabel(h_, c.text);
+        if (!label) {
+            error = "no visible label on the screen reads '" + c.text + "'";
             return false;
         }
+        h_.tap(h_.center(label));
         return true;
+    }
     case Op::SetBoard: {
         auto* play = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
         if (!play) {
@@ -122,6 +130,12 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
 int runScript(const SessionOptions& o, const std::string& script) {
     std::ifstream file;
     if (script != "-") {
+        // A folder opens like a file but reads as nothing: refuse it by name.
+        std::error_code ec;
+        if (std::filesystem::is_directory(script, ec)) {
+            std::cerr << "lumora: cannot read the script '" << script << "': it is a folder" << std::endl;
+            return 2;
+        }
         file.open(script);
         if (!file) {
             std::cerr << "lumora: cannot read the script '" << script << "'" << std::endl;

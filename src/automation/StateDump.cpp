@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "automation/Json.h"
+#include "automation/Visibility.h"
 #include "board/GameScene.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
@@ -13,12 +14,6 @@
 namespace automation {
 
 namespace {
-
-bool visibleWithAncestors(const engine::Node* n) {
-    for (; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
 
 bool endsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
@@ -117,8 +112,8 @@ std::string dumpState(engine::Harness& h) {
 
     w.key("labels").beginArray();
     if (scene) {
-        for (engine::Node* n : h.findAll([](engine::Node* n) {
-                 return dynamic_cast<engine::Label*>(n) && visibleWithAncestors(n);
+        for (engine::Node* n : h.findAll([&](engine::Node* n) {
+                 return dynamic_cast<engine::Label*>(n) && isShown(h, n);
              })) {
             auto* l = static_cast<engine::Label*>(n);
             engine::Vec2 c = h.center(l);
@@ -130,17 +125,13 @@ std::string dumpState(engine::Harness& h) {
 
     w.key("items").beginArray();
     if (scene) {
-        for (engine::Node* n : h.findAll([](engine::Node* n) {
-                 return dynamic_cast<engine::MenuItem*>(n) &&
-                        !dynamic_cast<engine::MenuItem*>(n->getParent()) && visibleWithAncestors(n);
-             })) {
+        for (engine::Node* n : h.findAll([&](engine::Node* n) { return isShownItem(h, n); })) {
             auto* item = static_cast<engine::MenuItem*>(n);
-            auto* menu = dynamic_cast<engine::Menu*>(item->getParent());
             engine::Vec2 c = h.center(item);
             w.beginObject()
                 .key("frame").value(item->normalImageName())
                 .key("x").value(c.x).key("y").value(c.y)
-                .key("enabled").value(item->isEnabled() && (!menu || menu->isEnabled()))
+                .key("enabled").value(isItemEnabled(item))
                 .endObject();
         }
     }

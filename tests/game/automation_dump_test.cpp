@@ -1,0 +1,117 @@
+// The automation mode's `dump` answer and its taps by frame and by text,
+// run in process on the virtual clock.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../integration/MiniJson.h"
+#include "GameTest.h"
+#include "automation/ScriptRunner.h"
+#include "automation/StateDump.h"
+#include "modes/LevelMode.h"
+#include "modes/MoveMode.h"
+#include "modes/TargetMode.h"
+#include "modes/TimeMode.h"
+
+namespace {
+
+class AutomationDump : public gametest::GameTest {
+protected:
+    minijson::Value dump() {
+        minijson::Value v;
+        const std::string line = automation::dumpState(h());
+        EXPECT_TRUE(minijson::parse(line, v)) << line.substr(0, 200);
+        return v;
+    }
+};
+
+TEST_F(AutomationDump, SceneStateHoldsEachModesOwnMembers) {
+    struct Case {
+        int mode;
+        std::function<GameScene*()> make;
+        std::vector<std::string> keys;
+    };
+    const std::vector<Case> cases = {
+        {1, [] { return TargetMode::createScene(); },
+         {"score", "stage", "target", "leftIndex", "startDelay", "isReached"}},
+        {2, [] { return TimeMode::createScene(); }, {"time", "score"}},
+        {3, [] { return MoveMode::createScene(); }, {"moves", "score"}},
+        {4, [] { return LevelMode::createScene(); },
+         {"levelIndex", "time", "moves", "score", "starNum", "need1", "need2", "need3", "need4",
+          "isReached"}},
+    };
+    launch();
+    for (const Case& c : cases) {
+        model().gameMode = c.mode;
+        model().currLevel = 7;
+        GameScene* scene = c.make();
+        ASSERT_NE(scene, nullptr);
+        show(scene, c.mode);
+        h().advance(2.0f);
+        const minijson::Value d = dump();
+        const minijson::Value& state = d["scene_state"];
+        SCOPED_TRACE(d["scene"].s);
+        EXPECT_EQ(d["scene"].s, scene->className());
+        for (const std::string& k : c.keys) EXPECT_TRUE(state.has(k)) << k;
+        EXPECT_TRUE(state.has("coinCount"));  // the play scene's own too
+    }
+}
+
+bool listsItem(const minijson::Value& d, const std::string& frame) {
+    for (const auto& i : d["items"].a)
+        if (i["frame"].s == frame) return true;
+    return false;
+}
+
+bool listsLabel(const minijson::Value& d, const std::string& text) {
+    for (const auto& l : d["labels"].a)
+        if (l["text"].s == text) return true;
+    return false;
+}
+
+// Runs script lines on the harness; the error text when one fails, else "".
+std::string runLines(engine::Harness& h, const std::vector<std::string>& lines) {
+    std::ostringstream out, err;
+    automation::ScriptRunner runner(h, out, err);
+    for (const std::string& l : lines)
+        if (runner.feed(l) == automation::ScriptRunner::Status::Failed) return err.str();
+    return "";
+}
+
+// The menu's settings panel waits beside the screen until it is slid in:
+// its buttons are neither listed nor tapped until then.
+TEST_F(AutomationDump, ButtonsBesideTheScreenAreNotThere) {
+    launch();
+    h().advance(0.5f);
+    minijson::Value d = dump();
+    ASSERT_EQ(d["scene"].s, "MenuScene");
+    EXPECT_FALSE(listsItem(d, "btn_center_n.png"));
+    EXPECT_TRUE(listsItem(d, "btn_show_n.png"));
+    for (const auto& i : d["items"].a) {
+        EXPECT_GE(i["x"].n, 0) << i["frame"].s;
+        EXPECT_GE(i["y"].n, 0) << i["frame"].s;
+    }
+    const std::string err = runLines(h(), {"tapitem btn_center_n.png"});
+    EXPECT_NE(err.find("line 1"), std::string::npos) << err;
+    EXPECT_NE(err.find("btn_center_n.png"), std::string::npos) << err;
+
+    EXPECT_EQ(runLines(h(), {"tapitem btn_show_n.png", "wait 1"}), "");
+    d = dump();
+    EXPECT_TRUE(d["scene_state"]["isSetShown"].b);
+    EXPECT_TRUE(listsItem(d, "btn_center_n.png"));
+    EXPECT_EQ(runLines(h(), {"tapitem btn_center_n.png"}), "");
+}
+
+// The mode's title fades out a few seconds after the menu opens.
+TEST_F(AutomationDump, FadedLabelsAreNotThere) {
+    launch();
+    h().advance(0.5f);
+    EXPECT_TRUE(listsLabel(dump(), "CLASSIC"));
+    EXPECT_EQ(runLines(h(), {"taplabel CLASSIC"}), "");
+    h().advance(5.0f);
+    EXPECT_FALSE(listsLabel(dump(), "CLASSIC"));
+    const std::string err = runLines(h(), {"taplabel CLASSIC"});
+    EXPECT_NE(err.find("CLASSIC"), std::string::npos) << err;
+}
+
+}  // namespace
