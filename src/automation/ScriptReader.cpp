@@ -155,7 +155,9 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
     case Op::TapItem: case Op::TapLabel: case Op::Shot:
         c.text = restAfterWord(s);
         if (c.text.empty()) {
-            error = std::string(cmd->name) + (c.op == Op::Shot ? " needs a file name" : " needs a text");
+            error = std::string(cmd->name) + (c.op == Op::Shot      ? " needs a file name"
+                                              : c.op == Op::TapItem ? " needs a frame name"
+                                                                    : " needs a text");
             return Result::Error;
         }
         if (c.op == Op::TapItem && c.text.find_first_of(kSpace) != std::string::npos) {

@@ -146,6 +146,13 @@ TEST_F(ProgramTest, BrokenLineStopsWithItsNumberAndSavesNothing) {
                                     {"--headless", "--data-dir", data, "--script", data + "/none.txt"}, "");
     EXPECT_EQ(unreadable.status, 2);
     EXPECT_NE(unreadable.err.find("none.txt"), std::string::npos);
+
+    std::filesystem::create_directories(data + "/scripts");
+    auto folder = gameproc::run(programtest::program(),
+                                {"--headless", "--data-dir", data, "--script", data + "/scripts"}, "");
+    EXPECT_EQ(folder.status, 2) << "a folder is no script";
+    EXPECT_NE(folder.err.find("scripts"), std::string::npos) << folder.err;
+    EXPECT_NE(folder.err.find("folder"), std::string::npos) << folder.err;
 }
 
 TEST_F(ProgramTest, SameSeedSameStarsAndLanguageAndScreenshot) {
