@@ -1,9 +1,11 @@
 #include "model/GameModel.h"
 
+#include <climits>
 #include <cstdio>
 #include <string>
 
 #include "engine/platform/Audio.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 
 namespace {
@@ -73,8 +75,77 @@ struct KeyLister {
 
 }  // namespace
 
+// --- repairing a damaged store ---------------------------------------------------
+// A hand-edited or damaged store can hold values no play could produce. Each
+// such value is brought back into its range with one line naming its key;
+// values that play can produce are kept exactly as stored.
+
+namespace {
+
+constexpr int kLevels = 120;
+constexpr int kMaxLevelStars = 3;
+
+bool clampStored(const std::string& key, int& field, int low, int high) {
+    if (field >= low && field <= high) return false;
+    const int was = field;
+    field = field < low ? low : high;
+    engine::logMessage("saved " + key + " = " + std::to_string(was) + " is out of range; using " + std::to_string(field));
+    return true;
+}
+
+// The first reason the saved classic board cannot be continued, or "".
+// Cells hold 0 to 5, and the stars of every column stand on each other from
+// the bottom row up, as they do after every move; a game to be continued
+// has stars left.
+std::string boardFault(const int* cells, bool continuing) {
+    int stars = 0;
+    for (int i = 0; i < 100; ++i) {
+        const std::string key = indexedKey("iBoard%d", i);
+        if (cells[i] < 0 || cells[i] > 5) return key + " holds " + std::to_string(cells[i]) + ", not a colour";
+        if (cells[i] == 0) continue;
+        ++stars;
+        if (i >= 10 && cells[i - 10] == 0) return key + " holds a star above the empty " + indexedKey("iBoard%d", i - 10);
+    }
+    return continuing && stars == 0 ? "it holds no star" : "";
+}
+
+}  // namespace
+
 void GameModel::loadGame() {
     forEachStored(Loader{engine::UserDefault::getInstance()});
+
+    clampStored("coins", coins, 0, INT_MAX);
+    clampStored("playCount", playCount, 0, INT_MAX);
+    clampStored("currLevel", currLevel, 0, kLevels - 1);
+    clampStored("level", level, 0, kLevels - 1);
+    clampStored("stage", stage, 1, INT_MAX);
+    clampStored("stageScore", stageScore, 0, INT_MAX);
+    clampStored("tempStage", tempStage, 0, INT_MAX);  // 0: no stage was failed yet
+    clampStored("tempStageScore", tempStageScore, 0, INT_MAX);
+    clampStored("bestMoveScore", bestMoveScore, 0, INT_MAX);
+    clampStored("bestTimeScore", bestTimeScore, 0, INT_MAX);
+
+    bool starsRepaired = false;
+    int starSum = 0;
+    for (int i = 0; i < kLevels; ++i) {
+        starsRepaired |= clampStored(indexedKey("iStar%d", i), iStar[i], 0, kMaxLevelStars);
+        starSum += iStar[i];
+    }
+    // The total follows the levels' stars; it is rebuilt from them only when
+    // it cannot be right.
+    if ((starsRepaired || totalStars < 0 || totalStars > kLevels * kMaxLevelStars) && totalStars != starSum) {
+        engine::logMessage("saved totalStars = " + std::to_string(totalStars) +
+                           " does not match the levels' stars; using " + std::to_string(starSum));
+        totalStars = starSum;
+    }
+
+    const std::string fault = boardFault(iBoard, isContinue);
+    if (!fault.empty()) {
+        engine::logMessage("saved classic board cannot be continued (" + fault +
+                           "); the next classic game starts afresh");
+        for (int& cell : iBoard) cell = 0;
+        isContinue = false;
+    }
 }
 
 void GameModel::saveGame() {

@@ -3,6 +3,9 @@
 // the sound switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "GameTest.h"
 #include "engine/platform/UserDefault.h"
 
@@ -13,6 +16,21 @@ namespace {
 
 class ModelTest : public GameTest {
 protected:
+    // A store holding every key at its first-launch value.
+    void storeDefaults() {
+        GameModel::resetForTests();
+        model().sound = true;
+        model().coins = 30;
+        model().stage = 1;
+        model().saveGame();
+    }
+    // Loads the store into a fresh model; returns what was logged.
+    std::string loadLogged() {
+        GameModel::resetForTests();
+        ::testing::internal::CaptureStderr();
+        model().loadGame();
+        return ::testing::internal::GetCapturedStderr();
+    }
     // Forgets the store's memory and the model, then loads from the file.
     void reloadFromDisk() {
         UserDefault::destroyInstance();
@@ -74,7 +92,7 @@ TEST_F(ModelTest, GoingToTheBackgroundStoresEveryFieldAndALaterLaunchGetsThemBac
     m.tempStageScore = 12;
     m.bestMoveScore = 13;
     m.bestTimeScore = 14;
-    for (int i = 0; i < 100; ++i) m.iBoard[i] = i % 6;
+    for (int i = 0; i < 100; ++i) m.iBoard[i] = i / 10 <= i % 10 ? i % 5 + 1 : 0;  // column c holds c + 1 stars
     for (int i = 0; i < 120; ++i) m.iStar[i] = i % 4;
     m.lastTargetScore = 99;  // fields without a key live only in memory
     h().background();
@@ -95,11 +113,11 @@ TEST_F(ModelTest, GoingToTheBackgroundStoresEveryFieldAndALaterLaunchGetsThemBac
     EXPECT_EQ(m.tempStageScore, 12);
     EXPECT_EQ(m.bestMoveScore, 13);
     EXPECT_EQ(m.bestTimeScore, 14);
-    for (int i = 0; i < 100; ++i) ASSERT_EQ(m.iBoard[i], i % 6) << i;
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(m.iBoard[i], i / 10 <= i % 10 ? i % 5 + 1 : 0) << i;
     for (int i = 0; i < 120; ++i) ASSERT_EQ(m.iStar[i], i % 4) << i;
     EXPECT_EQ(m.lastTargetScore, 0);
     // The array keys are the plain decimal index.
-    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("iBoard99", -1), 99 % 6);
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("iBoard99", -1), 99 % 5 + 1);
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("iStar119", -1), 119 % 4);
 }
 
@@ -145,4 +163,95 @@ TEST_F(ModelTest, EffectsPlayOnlyWithSoundOn) {
     model().sound = true;
     model().playEffect("s_button.mp3");
     EXPECT_EQ(h().takeSounds(), std::vector<std::string>{"s_button.mp3"});
+}
+
+TEST_F(ModelTest, ImpossibleSavedValuesAreBroughtBackIntoRangeWithTheirKeyNamed) {
+    launch();
+    using Read = int (*)(const GameModel&);
+    struct Case { const char* key; int stored; Read read; int loaded; };
+    const Case cases[] = {
+        {"coins", -50, [](const GameModel& m) { return m.coins; }, 0},
+        {"playCount", -1, [](const GameModel& m) { return m.playCount; }, 0},
+        {"stage", -3, [](const GameModel& m) { return m.stage; }, 1},
+        {"stage", 0, [](const GameModel& m) { return m.stage; }, 1},
+        {"stageScore", -20, [](const GameModel& m) { return m.stageScore; }, 0},
+        {"tempStage", -2, [](const GameModel& m) { return m.tempStage; }, 0},
+        {"tempStageScore", -20, [](const GameModel& m) { return m.tempStageScore; }, 0},
+        {"bestMoveScore", -1, [](const GameModel& m) { return m.bestMoveScore; }, 0},
+        {"bestTimeScore", -1, [](const GameModel& m) { return m.bestTimeScore; }, 0},
+        {"level", 500, [](const GameModel& m) { return m.level; }, 119},
+        {"level", -1, [](const GameModel& m) { return m.level; }, 0},
+        {"currLevel", 120, [](const GameModel& m) { return m.currLevel; }, 119},
+        {"currLevel", -5, [](const GameModel& m) { return m.currLevel; }, 0},
+        {"iStar5", 77, [](const GameModel& m) { return m.iStar[5]; }, 3},
+        {"iStar119", -1, [](const GameModel& m) { return m.iStar[119]; }, 0},
+        {"totalStars", -9, [](const GameModel& m) { return m.totalStars; }, 0},
+        {"totalStars", 361, [](const GameModel& m) { return m.totalStars; }, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.key) + " " + std::to_string(k.stored));
+        storeDefaults();
+        UserDefault::getInstance()->setIntegerForKey(k.key, k.stored);
+        const std::string log = loadLogged();
+        EXPECT_EQ(k.read(model()), k.loaded);
+        EXPECT_NE(log.find("saved " + std::string(k.key) + " "), std::string::npos) << log;
+    }
+}
+
+TEST_F(ModelTest, TotalStarsFollowTheLevelsWhenEitherIsImpossible) {
+    launch();
+    storeDefaults();
+    auto* store = UserDefault::getInstance();
+    store->setIntegerForKey("iStar0", 3);
+    store->setIntegerForKey("iStar1", 2);
+    store->setIntegerForKey("iStar5", 77);  // counts as 3
+    store->setIntegerForKey("totalStars", 82);
+    loadLogged();
+    EXPECT_EQ(model().totalStars, 8);
+
+    store->setIntegerForKey("iStar5", 1);
+    store->setIntegerForKey("totalStars", -9);
+    loadLogged();
+    EXPECT_EQ(model().totalStars, 6);
+
+    store->setIntegerForKey("totalStars", 5);  // possible, though not the sum: kept
+    EXPECT_EQ(loadLogged(), "");
+    EXPECT_EQ(model().totalStars, 5);
+}
+
+TEST_F(ModelTest, ABrokenSavedBoardIsDroppedAndTheClassicGameStartsAfresh) {
+    launch();
+    // Column c holds c + 1 stars: a board a classic game can be in.
+    int good[100];
+    for (int i = 0; i < 100; ++i) good[i] = i / 10 <= i % 10 ? i % 5 + 1 : 0;
+    struct Case { const char* name; int cell, value; const char* key; };
+    const Case cases[] = {
+        {"a cell that is no colour", 0, 9, "iBoard0"},
+        {"a negative cell", 1, -4, "iBoard1"},
+        {"a star above a hole", 20, 3, "iBoard20"},     // column 0 holds one star
+        {"a hole under stars", 9, 0, "iBoard19"},       // column 9 loses its bottom star
+        {"no star left", -1, 0, "no star"},
+    };
+    auto* store = UserDefault::getInstance();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        storeDefaults();
+        store->setBoolForKey("continue", true);
+        for (int i = 0; i < 100; ++i) {
+            int v = k.cell < 0 ? 0 : (i == k.cell ? k.value : good[i]);
+            store->setIntegerForKey("iBoard" + std::to_string(i), v);
+        }
+        const std::string log = loadLogged();
+        EXPECT_FALSE(model().isContinue);
+        for (int v : model().iBoard) ASSERT_EQ(v, 0);
+        EXPECT_NE(log.find(k.key), std::string::npos) << log;
+    }
+
+    // The sound board loads as it was stored, quietly.
+    storeDefaults();
+    store->setBoolForKey("continue", true);
+    for (int i = 0; i < 100; ++i) store->setIntegerForKey("iBoard" + std::to_string(i), good[i]);
+    EXPECT_EQ(loadLogged(), "");
+    EXPECT_TRUE(model().isContinue);
+    EXPECT_TRUE(std::equal(good, good + 100, model().iBoard));
 }
