@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/Ref.h"
 #include "engine/platform/Renderer.h"
 #include "engine/platform/Texture.h"
 #include "platform_fixtures.h"
@@ -29,8 +30,14 @@ void fill(Renderer& r, const Rect& rect, Color4B c, Texture2D* tex = nullptr) {
 
 constexpr uint32_t kBlack = 0x000000ff, kRed = 0xff0000ff;
 
+// Textures are made autoreleased; no frame loop drains them here.
+class RenderTest : public ::testing::Test {
+protected:
+    void TearDown() override { drainAutoreleasePool(); }
+};
+
 // A 100 x 200 pixel frame: 1000 design units wide, so 10 units a pixel.
-class OffscreenTest : public ::testing::Test {
+class OffscreenTest : public RenderTest {
 protected:
     std::unique_ptr<Renderer> r = makeOffscreenRenderer(100, 200);
     Image frame() {
@@ -186,7 +193,7 @@ struct BigQuad {
     std::optional<Rect> clip;
 };
 
-class BigQuadTest : public ::testing::TestWithParam<BigQuad> {};
+class BigQuadTest : public RenderTest, public ::testing::WithParamInterface<BigQuad> {};
 
 TEST_P(BigQuadTest, EveryPixelShowsItsTexel) {
     const BigQuad& q = GetParam();
@@ -274,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Rect{100, 700, 1300, 500}}),
     [](const ::testing::TestParamInfo<BigQuad>& info) { return std::string(info.param.name); });
 
-TEST(BigQuads, VertexColoursBlendAcrossTheWholeQuad) {
+TEST_F(RenderTest, BigQuadVertexColoursBlendAcrossTheWholeQuad) {
     // A white texture under a tint from black on the left to white on the
     // right, 1500 pixels wide: each piece a big quad is cut into must carry
     // the colour of its own place.
@@ -302,7 +309,7 @@ TEST(BigQuads, VertexColoursBlendAcrossTheWholeQuad) {
     EXPECT_EQ(wrong, 0);
 }
 
-TEST(Textures, OutliveTheirRenderer) {
+TEST_F(RenderTest, TexturesOutliveTheirRenderer) {
     Ptr<Texture2D> tex = Texture2D::createWithImage(platform_test::solidImage(4, 4, 0xffffffff));
     {
         auto r = makeOffscreenRenderer(10, 10);
