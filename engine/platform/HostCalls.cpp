@@ -1,6 +1,7 @@
 #include "engine/platform/HostCalls.h"
 
 #include <atomic>
+#include <iterator>
 #include <thread>
 
 #include "engine/core/Director.h"
@@ -25,7 +26,10 @@ void HostCalls::setHost(std::shared_ptr<Host> host) { host_ = std::move(host); }
 void HostCalls::callStaticVoidMethod(const std::string& className, const std::string& method,
                                      const std::string& signature, std::vector<HostArg> args) {
     HostCall call{className, method, signature, std::move(args)};
-    recorded_.push_back(call);
+    if (host_ && host_->keepsRecord()) {
+        if (recorded_.size() >= kMaxRecorded) recorded_.pop_front();
+        recorded_.push_back(call);
+    }
     if (host_) {
         host_->callStaticVoidMethod(call);
     } else if (firstTime("host:" + className + "." + method)) {
@@ -59,11 +63,9 @@ void HostCalls::callNative(const std::string& className, const std::string& meth
 }
 
 std::vector<HostCall> HostCalls::takeCalls() {
-    std::vector<HostCall> out;
-    out.swap(recorded_);
+    std::vector<HostCall> out(std::make_move_iterator(recorded_.begin()), std::make_move_iterator(recorded_.end()));
+    recorded_.clear();
     return out;
 }
-
-void RecordingHost::callStaticVoidMethod(const HostCall& call) { calls.push_back(call); }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // always run on the main thread.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,9 @@ public:
     virtual void update(float dt) { (void)dt; }
     // Whether the host shows something over the game that takes the input.
     virtual bool isBlockingInput() const { return false; }
+    // Whether the calls are kept for takeCalls (tests, automation); the
+    // hosts of real sessions keep nothing, so long sessions do not grow.
+    virtual bool keepsRecord() const { return false; }
 };
 
 class HostCalls {
@@ -51,20 +55,23 @@ public:
     void callNative(const std::string& className, const std::string& method,
                     std::vector<HostArg> args = {});
 
-    // Records every call made since the last take (also when a host answers).
+    // The calls made since the last take while a host that keeps a record
+    // was installed; only the latest kMaxRecorded are kept.
     std::vector<HostCall> takeCalls();
+    static constexpr size_t kMaxRecorded = 1000;
 
 private:
     std::shared_ptr<Host> host_;
     std::vector<std::pair<std::string, Native>> natives_;
-    std::vector<HostCall> recorded_;
+    std::deque<HostCall> recorded_;
 };
 
-// A host that answers nothing and keeps every call (tests, automation).
+// A host that answers nothing and keeps a record of the calls (tests,
+// automation): they are read with HostCalls::takeCalls.
 class RecordingHost : public Host {
 public:
-    void callStaticVoidMethod(const HostCall& call) override;
-    std::vector<HostCall> calls;
+    void callStaticVoidMethod(const HostCall&) override {}
+    bool keepsRecord() const override { return true; }
 };
 
 // Marks the calling thread as the engine's main thread (done at start-up).

@@ -41,34 +41,60 @@ TEST(SilentAudio, RecordsEveryPlayInOrderAndNamesAMissingFileOnce) {
     files->setAssetsDirectory(saved);
 }
 
-TEST(HostCallsTest, CallsAreRecordedAndWithoutAHostDroppedWithOneMessage) {
+// A host of a real session: it answers and keeps nothing.
+class CountingHost : public Host {
+public:
+    void callStaticVoidMethod(const HostCall&) override { ++answered; }
+    int answered = 0;
+};
+
+TEST(HostCallsTest, ARecordingHostKeepsTheCallsWithTheirArguments) {
     HostCalls* hc = HostCalls::getInstance();
-    hc->setHost(nullptr);
+    hc->setHost(std::make_shared<RecordingHost>());
     hc->takeCalls();
+    hc->callStaticVoidMethod("AdManage", "showBanner", "()V");
+    hc->callStaticVoidMethod("AppActivity", "upLoadScore", "(ILjava/lang/String;)V",
+                             {1200, std::string("lumora.classic")});
+    auto calls = hc->takeCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].method, "showBanner");
+    EXPECT_EQ(calls[1].className, "AppActivity");
+    EXPECT_EQ(calls[1].signature, "(ILjava/lang/String;)V");
+    EXPECT_EQ(std::get<int>(calls[1].args[0]), 1200);
+    EXPECT_EQ(std::get<std::string>(calls[1].args[1]), "lumora.classic");
+    EXPECT_TRUE(hc->takeCalls().empty()) << "a take empties the record";
+
+    // A session that never takes keeps only the latest calls.
+    const int many = int(HostCalls::kMaxRecorded) * 3;
+    for (int i = 0; i < many; ++i) hc->callStaticVoidMethod("AdManage", "showInters", "(I)V", {i});
+    calls = hc->takeCalls();
+    ASSERT_EQ(calls.size(), HostCalls::kMaxRecorded);
+    EXPECT_EQ(std::get<int>(calls.back().args[0]), many - 1);
+    EXPECT_EQ(std::get<int>(calls.front().args[0]), many - int(HostCalls::kMaxRecorded));
+    hc->setHost(nullptr);
+}
+
+TEST(HostCallsTest, RealHostsGetEveryCallAndNothingIsKept) {
+    HostCalls* hc = HostCalls::getInstance();
+    auto host = std::make_shared<CountingHost>();
+    hc->setHost(host);
+    hc->takeCalls();
+    for (int i = 0; i < 5000; ++i) hc->callStaticVoidMethod("AdManage", "showBanner", "()V");
+    EXPECT_EQ(host->answered, 5000);
+    EXPECT_TRUE(hc->takeCalls().empty());
+
+    // Without a host a call is dropped, with one message per method.
+    hc->setHost(nullptr);
     resetLogOnce();
     ::testing::internal::CaptureStderr();
     hc->callStaticVoidMethod("AdManage", "showBanner", "()V");
     hc->callStaticVoidMethod("AdManage", "showBanner", "()V");
-    hc->callStaticVoidMethod("AppActivity", "upLoadScore", "(ILjava/lang/String;)V",
-                             {1200, std::string("lumora.classic")});
+    hc->callStaticVoidMethod("AppActivity", "upLoadScore", "(ILjava/lang/String;)V", {1, std::string("x")});
     std::string log = ::testing::internal::GetCapturedStderr();
-    auto calls = hc->takeCalls();
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[2].className, "AppActivity");
-    EXPECT_EQ(calls[2].signature, "(ILjava/lang/String;)V");
-    EXPECT_EQ(std::get<int>(calls[2].args[0]), 1200);
-    EXPECT_EQ(std::get<std::string>(calls[2].args[1]), "lumora.classic");
+    EXPECT_NE(log.find("showBanner"), std::string::npos) << log;
     EXPECT_EQ(log.find("showBanner"), log.rfind("showBanner")) << log;
     EXPECT_NE(log.find("upLoadScore"), std::string::npos);
-
-    // A host that is installed gets each call, in order.
-    auto host = std::make_shared<RecordingHost>();
-    hc->setHost(host);
-    hc->callStaticVoidMethod("AdManage", "hideBanner", "()V");
-    ASSERT_EQ(host->calls.size(), 1u);
-    EXPECT_EQ(host->calls[0].method, "hideBanner");
-    hc->takeCalls();
-    hc->setHost(nullptr);
+    EXPECT_TRUE(hc->takeCalls().empty());
 }
 
 }  // namespace
