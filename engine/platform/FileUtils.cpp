@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,17 +109,52 @@ std::string defaultAssetsDirectory() {
     return "assets";
 }
 
+namespace {
+
+// Opens "<path>.tmp" for writing, locked against another writer of the same
+// file (a second game on the same folder). The lock is on the open file, so
+// after waiting for it the name may already stand for a newer file: then
+// open again. Without O_TRUNC a waiting writer never cuts a file short that
+// another one is still writing; it empties the file only once it holds it.
+int openLockedTemp(const std::string& temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) return -1;
+        if (::flock(fd, LOCK_EX) != 0) {
+            if (errno == EINTR) { ::close(fd); continue; }
+            // No locks on this file system: a single writer is assumed.
+            errno = 0;
+        }
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && ::stat(temp.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            if (::ftruncate(fd, 0) == 0) return fd;
+            int saved = errno;
+            ::close(fd);
+            errno = saved;
+            return -1;
+        }
+        ::close(fd);
+    }
+    errno = EBUSY;
+    return -1;
+}
+
+}  // namespace
+
 bool writeFileAtomically(const std::string& path, const std::string& contents, std::string& error) {
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    // One temporary name per file: a write killed half-way leaves at most
+    // this one file, which the next write takes over.
+    const std::string temp = path + ".tmp";
+    int fd = openLockedTemp(temp);
     if (fd < 0) {
         error = "cannot write \"" + path + "\": " + std::strerror(errno);
         return false;
     }
     auto fail = [&](const char* what) {
         error = "cannot write \"" + path + "\" (" + what + "): " + std::strerror(errno);
-        ::close(fd);
         ::unlink(temp.c_str());
+        ::close(fd);
         return false;
     };
     size_t done = 0;
@@ -131,19 +167,12 @@ bool writeFileAtomically(const std::string& path, const std::string& contents, s
         done += size_t(n);
     }
     if (::fsync(fd) != 0) return fail("flush");
-    if (::close(fd) != 0) {
-        error = "cannot write \"" + path + "\" (close): " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot write \"" + path + "\" (rename): " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
+    // Renamed while still locked, so a waiting writer sees the name change.
+    if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename");
+    ::close(fd);  // the contents are on disk already (fsync above)
     // Make the rename itself durable.
     std::string dir = fs::path(path).parent_path().string();
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);

@@ -40,8 +40,10 @@ std::string defaultAssetsDirectory();
 // Makes `dir` and its missing parents with user-only permissions (0700).
 bool makeDirectories(const std::string& dir, std::string& error);
 
-// Writes a file safely: a new file beside it, flushed to disk, then renamed
-// over the old one. False with `error` set on failure (the old file stays).
+// Writes a file safely: "<path>.tmp" beside it, flushed to disk, then
+// renamed over the old one. False with `error` set on failure (the old file
+// stays). A write killed half-way leaves only "<path>.tmp", which the next
+// write of the same file reuses.
 bool writeFileAtomically(const std::string& path, const std::string& contents, std::string& error);
 
 }  // namespace engine

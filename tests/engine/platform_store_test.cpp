@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <csignal>
 #include <cstdlib>
@@ -133,6 +138,89 @@ TEST(AtomicWrite, AFailedWriteLeavesTheOldFileIntact) {
 
     EXPECT_FALSE(writeFileAtomically(dir.file("missing/x.xml"), "x", error));
     EXPECT_NE(error.find("missing/x.xml"), std::string::npos);
+}
+
+// Writes killed half-way (by the file size limit's signal, in a child
+// process) leave at most one temporary file, and the next write takes it over.
+TEST(AtomicWrite, KilledWritesLeaveNoPileOfTemporaryFiles) {
+    TempDir dir;
+    const std::string path = dir.file("state.xml");
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(path, "old contents", error)) << error;
+    for (int i = 0; i < 3; ++i) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            rlimit small{64, 64};
+            setrlimit(RLIMIT_FSIZE, &small);
+            std::string e;
+            writeFileAtomically(path, std::string(8192, 'k'), e);
+            _exit(0);  // not reached: the write past the limit kills the child
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the write was not killed";
+        EXPECT_EQ(dir.read("state.xml"), "old contents");
+    }
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (auto& e : std::filesystem::directory_iterator(dir.path())) out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"state.xml", "state.xml.tmp"}));
+
+    ASSERT_TRUE(writeFileAtomically(path, "new contents", error)) << error;
+    EXPECT_EQ(dir.read("state.xml"), "new contents");
+    EXPECT_EQ(names(), (std::vector<std::string>{"state.xml"}));
+}
+
+// Two games on one data folder: writers of the same file share its
+// temporary name, yet every state read is one writer's whole contents.
+TEST(AtomicWrite, WritersOfTheSameFileNeverMixTheirContents) {
+    TempDir dir;
+    const std::string path = dir.file("state.xml");
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(path, std::string(20000, 'a'), error)) << error;
+    std::vector<pid_t> writers;
+    for (char mark : {'b', 'c', 'd'}) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::string e;
+            bool ok = true;
+            for (int i = 0; i < 40; ++i) ok = writeFileAtomically(path, std::string(20000, mark), e) && ok;
+            _exit(ok ? 0 : 1);
+        }
+        writers.push_back(child);
+    }
+    int bad = 0, reads = 0, failedWriters = 0;
+    auto running = [&] {
+        bool any = false;
+        for (pid_t& w : writers) {
+            if (w <= 0) continue;
+            int status = 0;
+            if (waitpid(w, &status, WNOHANG) == 0) {
+                any = true;
+                continue;
+            }
+            failedWriters += !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+            w = 0;
+        }
+        return any;
+    };
+    while (running() || reads == 0) {
+        const std::string got = dir.read("state.xml");
+        ++reads;
+        bad += got.size() != 20000 || got.find_first_not_of(got.empty() ? 'x' : got[0]) != std::string::npos;
+    }
+    EXPECT_EQ(failedWriters, 0) << "every write succeeds";
+    EXPECT_EQ(bad, 0) << "of " << reads << " reads";
+    const std::string last = dir.read("state.xml");
+    EXPECT_EQ(last.size(), 20000u);
+    EXPECT_EQ(last.find_first_not_of(last[0]), std::string::npos);
 }
 
 TEST(DataDirectory, FollowsXdgDataHomeElseHome) {
