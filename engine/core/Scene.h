@@ -2,6 +2,8 @@
 // it with one colour at some opacity.
 #pragma once
 
+#include <utility>
+
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -40,18 +42,25 @@ protected:
     LayerColor() = default;
 };
 
-// Creates a T (which must have a default constructor reachable here and an
-// `init()` returning bool), autoreleased, or null when init fails. Game classes
-// use it in their static createScene / create functions.
-template <class T, class... Args>
-T* createAndInit(Args&&... args) {
-    T* obj = new T(std::forward<Args>(args)...);
+// Finishes a freshly made object: runs its `init()` and returns it
+// autoreleased, or releases it and returns null when init fails. For static
+// create functions of classes whose constructor is not public:
+// `return initAutoreleased(new MenuScene());`.
+template <class T>
+T* initAutoreleased(T* obj) {
     if (!obj->init()) {
         obj->release();
         return nullptr;
     }
     obj->autorelease();
     return obj;
+}
+
+// Creates a T (which must have a default constructor reachable here and an
+// `init()` returning bool), autoreleased, or null when init fails.
+template <class T, class... Args>
+T* createAndInit(Args&&... args) {
+    return initAutoreleased(new T(std::forward<Args>(args)...));
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "modes/LevelData.h"
 #include "modes/Refill.h"
 #include "modes/WinLayer.h"
+#include "ui/ScreenArt.h"
 
 using namespace engine;
 
@@ -60,15 +61,7 @@ Label* makeLabel(const std::string& text, float size) {
 
 }  // namespace
 
-LevelMode* LevelMode::createScene() {
-    auto* scene = new LevelMode();
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
+LevelMode* LevelMode::createScene() { return initAutoreleased(new LevelMode()); }
 
 bool LevelMode::init() {
     if (!GameScene::init()) return false;
@@ -84,8 +77,7 @@ bool LevelMode::init() {
         const bool seconds = kType[levelIndex] != 0;
         const char* normal = seconds ? "btn_addTime_n.png" : "btn_addMove_n.png";
         const char* pressed = seconds ? "btn_addTime_c.png" : "btn_addMove_c.png";
-        if (Sprite* n = Sprite::createWithSpriteFrameName(normal)) item->setNormalImage(n);
-        if (Sprite* p = Sprite::createWithSpriteFrameName(pressed)) item->setSelectedImage(p);
+        setItemFrames(item, normal, pressed);
         if (seconds)
             item->setCallback([this](Ref* sender) { menuAddTimeCallback(sender); });
         else

@@ -15,15 +15,7 @@ std::string movesText(int moves, bool chinese) {
 
 }  // namespace
 
-MoveMode* MoveMode::createScene() {
-    auto* scene = new MoveMode();
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
+MoveMode* MoveMode::createScene() { return engine::initAutoreleased(new MoveMode()); }
 
 bool MoveMode::init() {
     GameModel* model = GameModel::shareModel();

@@ -1,8 +1,5 @@
 #include "modes/OverScene.h"
 
-#include <cstdio>
-#include <string>
-
 #include "app/AdUser.h"
 #include "app/Settings.h"
 #include "engine/actions/Action.h"
@@ -12,18 +9,11 @@
 #include "modes/TargetMode.h"
 #include "modes/TimeMode.h"
 #include "ui/MenuScene.h"
+#include "ui/ScreenArt.h"
 
 using namespace engine;
 
 namespace {
-
-std::string format(const char* pattern, int value) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, pattern, value);
-    return buf;
-}
-
-void click() { GameModel::shareModel()->playEffect("s_button.mp3"); }
 
 // Smallest row whose upper bound holds the score; above the last, 10 coins.
 int coinsFromTable(const int (&upTo)[9], int score) {
@@ -32,30 +22,9 @@ int coinsFromTable(const int (&upTo)[9], int score) {
     return 10;
 }
 
-const char* soundFrame() { return GameModel::shareModel()->sound ? "btn_sound_n.png" : "btn_sound_c.png"; }
-
-
-// A decorative image, or an empty sprite when it is missing (the engine has
-// already named the file): the screen still works without it.
-Sprite* imageOrEmpty(Sprite* image) { return image ? image : Sprite::create(); }
-
-void stretchToScreen(Sprite* image, float w, float h) {
-    const Size s = image->getContentSize();
-    image->setPosition(w / 2, h / 2);
-    if (s.width > 0 && s.height > 0) image->setScale(w / s.width, h / s.height);
-}
-
 }  // namespace
 
-OverScene* OverScene::createScene() {
-    auto* scene = new OverScene();
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
+OverScene* OverScene::createScene() { return initAutoreleased(new OverScene()); }
 
 int OverScene::getTimeCoins(int score) {
     static const int kUpTo[9] = {1000, 2500, 4500, 6000, 7500, 8000, 8500, 8800, 9000};
@@ -87,7 +56,7 @@ bool OverScene::init() {
     soundItem = MenuItemSprite::createWithFrames(soundFrame(), "btn_sound_c.png",
                                                  [this](Ref* s) { menuSoundCallback(s); });
     storeItem = MenuItemSprite::createWithFrames("btn_store_n.png", "btn_store_c.png", nullptr);
-    coinsLabel = Label::createWithTTF(format("%d", model->coins), settings::kFontFile, small, TextHAlignment::CENTER);
+    coinsLabel = Label::createWithTTF(formatInt("%d", model->coins), settings::kFontFile, small, TextHAlignment::CENTER);
     titleLabel = Label::createWithTTF("CLASSIC", settings::kFontFile, large, TextHAlignment::CENTER);
     scoreLabel = Label::createWithTTF("0", settings::kFontFile, large, TextHAlignment::CENTER);
     if (!back || !replay || !center || !soundItem || !storeItem ||
@@ -157,15 +126,15 @@ bool OverScene::init() {
 void OverScene::targetOver() {
     GameModel* model = GameModel::shareModel();
     overMenu->setVisible(true);
-    titleLabel->setString(format(model->language == 2 ? "经典过关 - 第 %d 关" : "CLASSIC - STAGE %d", model->tempStage));
-    scoreLabel->setString(format("%d", model->lastTargetScore));
+    titleLabel->setString(formatInt(model->language == 2 ? "经典过关 - 第 %d 关" : "CLASSIC - STAGE %d", model->tempStage));
+    scoreLabel->setString(formatInt("%d", model->lastTargetScore));
     AdUser::sharedUser()->upLoadScore(model->lastTargetScore, settings::kBoardClassic);
 }
 
 void OverScene::timeOver() {
     GameModel* model = GameModel::shareModel();
     titleLabel->setString(model->language == 2 ? "限时 60 秒" : "TIMED - 60 SECONDS");
-    scoreLabel->setString(format("%d", model->lastTimeScore));
+    scoreLabel->setString(formatInt("%d", model->lastTimeScore));
     startCoins(getTimeCoins(model->lastTimeScore));
     AdUser::sharedUser()->upLoadScore(model->lastTimeScore, settings::kBoardTimed);
 }
@@ -173,7 +142,7 @@ void OverScene::timeOver() {
 void OverScene::moveOver() {
     GameModel* model = GameModel::shareModel();
     titleLabel->setString(model->language == 2 ? "限定 30 步" : "MOVES - 30 MOVES");
-    scoreLabel->setString(format("%d", model->lastMoveScore));
+    scoreLabel->setString(formatInt("%d", model->lastMoveScore));
     startCoins(getMoveCoins(model->lastMoveScore));
     AdUser::sharedUser()->upLoadScore(model->lastMoveScore, settings::kBoardMoves);
 }
@@ -218,7 +187,7 @@ Action* OverScene::getCoinAction(int index) {
         CallFunc::create([this, index]() {
             GameModel* model = GameModel::shareModel();
             model->coins += 1;
-            coinsLabel->setString(format("%d", model->coins));
+            coinsLabel->setString(formatInt("%d", model->coins));
             Sprite* coin = coinSprites[index];
             coinSprites[index] = nullptr;
             // Kept to the end of the frame: this runs inside the coin's own action.
@@ -230,12 +199,12 @@ Action* OverScene::getCoinAction(int index) {
 }
 
 void OverScene::menuBackCallback(Ref*) {
-    click();
-    if (MenuScene* menu = MenuScene::createScene()) Director::getInstance()->replaceSceneWithFade(menu, 0.5f);
+    playClick();
+    fadeToScene(MenuScene::createScene());
 }
 
 void OverScene::menuReplayCallback(Ref*) {
-    click();
+    playClick();
     GameModel* model = GameModel::shareModel();
     Scene* next = nullptr;
     switch (model->gameMode) {
@@ -247,17 +216,15 @@ void OverScene::menuReplayCallback(Ref*) {
         case 3: next = MoveMode::createScene(); break;
         default: return;
     }
-    if (next) Director::getInstance()->replaceSceneWithFade(next, 0.5f);
+    fadeToScene(next);
 }
 
 void OverScene::menuCenterCallback(Ref*) {
-    click();
+    playClick();
     AdUser::sharedUser()->showLeaderboard();
 }
 
 void OverScene::menuSoundCallback(Ref*) {
-    click();
-    GameModel* model = GameModel::shareModel();
-    model->sound = !model->sound;
-    if (Sprite* image = Sprite::createWithSpriteFrameName(soundFrame())) soundItem->setNormalImage(image);
+    playClick();
+    toggleSound(soundItem);
 }

@@ -40,15 +40,7 @@ void removeSafely(Node* node) {
 
 }  // namespace
 
-TargetMode* TargetMode::createScene() {
-    auto* scene = new TargetMode();
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
+TargetMode* TargetMode::createScene() { return initAutoreleased(new TargetMode()); }
 
 int TargetMode::targetOfStage(int s) {
     static const int kFirst[3] = {1000, 2500, 4500};

@@ -15,15 +15,7 @@ std::string timeText(int seconds, bool chinese) {
 
 }  // namespace
 
-TimeMode* TimeMode::createScene() {
-    auto* scene = new TimeMode();
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
+TimeMode* TimeMode::createScene() { return engine::initAutoreleased(new TimeMode()); }
 
 bool TimeMode::init() {
     GameModel* model = GameModel::shareModel();

@@ -1,15 +1,14 @@
 #include "modes/WinLayer.h"
 
-#include <cstdio>
-#include <string>
+#include <vector>
 
 #include "app/AdUser.h"
 #include "app/Settings.h"
-#include "engine/core/Director.h"
 #include "engine/nodes/Menu.h"
 #include "model/GameModel.h"
 #include "modes/LevelMode.h"
 #include "ui/LevelScene.h"
+#include "ui/ScreenArt.h"
 
 using namespace engine;
 
@@ -17,47 +16,24 @@ namespace {
 
 bool chinese() { return GameModel::shareModel()->language == 2; }
 
-std::string format(const char* pattern, int value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, pattern, value);
-    return buffer;
-}
-
-void show(Scene* next) {
-    if (next) Director::getInstance()->replaceSceneWithFade(next, 0.5f);
-}
-
 }  // namespace
 
-WinLayer* WinLayer::create() {
-    auto* layer = new WinLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+WinLayer* WinLayer::create() { return initAutoreleased(new WinLayer()); }
 
 bool WinLayer::init() {
-    if (!initWithColor(Color4B(0, 0, 0, 150))) return false;
+    if (!initWithColor(kDialogDim)) return false;
     GameModel* model = GameModel::shareModel();
-    const Size visible = Director::getInstance()->getVisibleSize();
     // The rating frames live in the level atlas, which the level selection
     // loads; a level opened another way loads it here.
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     if (!frames->isPlistLoaded("levels.plist")) frames->addSpriteFramesWithFile("levels.plist");
 
-    panelSprite = Sprite::create("bg_win.png");
-    if (!panelSprite) panelSprite = Sprite::create();  // keep the buttons usable without the image
-    panelSprite->setPosition(visible.width * 0.5f, visible.height * 0.5f);
-    panelSprite->setScale(0.85f);
-    panelSprite->setOpacity(200);
-    addChild(panelSprite);
+    panelSprite = imageOrEmpty(Sprite::create("bg_win.png"));  // keeps the buttons usable without the image
+    addDialogPanel(this, panelSprite, 200);
     const Size panel = panelSprite->getContentSize();
 
     const int stars = model->levelStars < 0 || model->levelStars > 3 ? 0 : model->levelStars;
-    if (Sprite* rating = Sprite::createWithSpriteFrameName(format("bStar%d.png", stars))) {
+    if (Sprite* rating = Sprite::createWithSpriteFrameName(formatInt("bStar%d.png", stars))) {
         rating->setPosition(panel.width * 0.5f, panel.height * 0.5f + 72);
         panelSprite->addChild(rating);
     }
@@ -89,7 +65,7 @@ void WinLayer::initWin() {
     if (infoLabel) {
         const char* pattern = model->levelLimitType != 0 ? (chinese() ? "你用了 %d 秒" : "USED %d SECONDS")
                                                          : (chinese() ? "你用了 %d 步" : "USED %d MOVES");
-        infoLabel->setString(format(pattern, model->levelUsed));
+        infoLabel->setString(formatInt(pattern, model->levelUsed));
     }
     if (model->currLevel > 10 || model->currLevel % 2 == 1) AdUser::sharedUser()->showIntersAd();
 }
@@ -129,18 +105,18 @@ void WinLayer::addButtons(bool withNext) {
 }
 
 void WinLayer::menuBackCallback(Ref*) {
-    GameModel::shareModel()->playEffect("s_button.mp3");
-    show(LevelScene::createScene());
+    playClick();
+    fadeToScene(LevelScene::createScene());
 }
 
 void WinLayer::menuNextCallback(Ref*) {
     GameModel* model = GameModel::shareModel();
-    model->playEffect("s_button.mp3");
+    playClick();
     model->currLevel = model->currLevel > 118 ? 0 : model->currLevel + 1;
-    show(LevelMode::createScene());
+    fadeToScene(LevelMode::createScene());
 }
 
 void WinLayer::menuReplayCallback(Ref*) {
-    GameModel::shareModel()->playEffect("s_button.mp3");
-    show(LevelMode::createScene());
+    playClick();
+    fadeToScene(LevelMode::createScene());
 }

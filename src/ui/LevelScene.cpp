@@ -12,6 +12,7 @@
 #include "model/GameModel.h"
 #include "ui/LevelSprite.h"
 #include "ui/MenuScene.h"
+#include "ui/ScreenArt.h"
 
 using namespace engine;
 
@@ -20,15 +21,7 @@ constexpr int kRows = 30;
 constexpr int kColumns = 4;
 }  // namespace
 
-LevelScene* LevelScene::createScene() {
-    auto* scene = new LevelScene();
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
+LevelScene* LevelScene::createScene() { return initAutoreleased(new LevelScene()); }
 
 bool LevelScene::init() {
     if (!Scene::init()) return false;
@@ -129,6 +122,6 @@ void LevelScene::initLevel(const Size& visible) {
 }
 
 void LevelScene::menuBackCallback(Ref*) {
-    GameModel::shareModel()->playEffect("s_button.mp3");
-    if (MenuScene* menu = MenuScene::createScene()) Director::getInstance()->replaceSceneWithFade(menu, 0.5f);
+    playClick();
+    fadeToScene(MenuScene::createScene());
 }

@@ -5,9 +5,11 @@
 
 #include "app/Settings.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/nodes/Label.h"
 #include "model/GameModel.h"
 #include "modes/LevelMode.h"
+#include "ui/ScreenArt.h"
 
 using namespace engine;
 
@@ -19,15 +21,7 @@ bool movedTooFar(const Vec2& a, const Vec2& b) {
 }
 }  // namespace
 
-LevelSprite* LevelSprite::create() {
-    auto* tile = new LevelSprite();
-    if (!tile->init()) {
-        tile->release();
-        return nullptr;
-    }
-    tile->autorelease();
-    return tile;
-}
+LevelSprite* LevelSprite::create() { return initAutoreleased(new LevelSprite()); }
 
 bool LevelSprite::initLevelSprite(int index) {
     if (!setSpriteFrame("level2.png")) return false;
@@ -94,8 +88,7 @@ void LevelSprite::touchEnded(Touch* touch, Event*) {
     const bool tap = !isMoved;
     isMoved = false;
     if (!tap || isLocked() || !isInside(touch)) return;
-    GameModel* model = GameModel::shareModel();
-    model->playEffect("s_button.mp3");
-    model->currLevel = levelIndex;
-    if (LevelMode* level = LevelMode::createScene()) Director::getInstance()->replaceSceneWithFade(level, 0.5f);
+    playClick();
+    GameModel::shareModel()->currLevel = levelIndex;
+    fadeToScene(LevelMode::createScene());
 }

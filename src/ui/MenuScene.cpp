@@ -1,6 +1,5 @@
 #include "ui/MenuScene.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/AdUser.h"
@@ -13,6 +12,7 @@
 #include "modes/TimeMode.h"
 #include "ui/LevelScene.h"
 #include "ui/PopLayer.h"
+#include "ui/ScreenArt.h"
 
 using namespace engine;
 
@@ -33,10 +33,6 @@ const ModeTexts kModes[4] = {
     {"ADVENTURE", "冒险模式", "MEET TARGET CONDITIONS, EARN STARS", "满足每一关的条件, 争取得 3 颗星"},
 };
 
-void click() { GameModel::shareModel()->playEffect("s_button.mp3"); }
-
-const char* soundFrame() { return GameModel::shareModel()->sound ? "btn_sound_n.png" : "btn_sound_c.png"; }
-
 // A toggle of two states: 0 the chosen look ("_n"), 1 the other ("_c"); each
 // state shows the same frame pressed or not.
 MenuItemToggle* makeToggle(const std::string& stem, MenuItem::Callback cb) {
@@ -46,33 +42,9 @@ MenuItemToggle* makeToggle(const std::string& stem, MenuItem::Callback cb) {
     return MenuItemToggle::createWithCallback(std::move(cb), {on, off});
 }
 
-void swapImages(MenuItemSprite* item, const char* normal, const char* pressed) {
-    if (Sprite* n = Sprite::createWithSpriteFrameName(normal)) item->setNormalImage(n);
-    if (Sprite* c = Sprite::createWithSpriteFrameName(pressed)) item->setSelectedImage(c);
-}
-
-
-// A decorative image, or an empty sprite when it is missing (the engine has
-// already named the file): the screen still works without it.
-Sprite* imageOrEmpty(Sprite* image) { return image ? image : Sprite::create(); }
-
-void stretchToScreen(Sprite* image, float w, float h) {
-    const Size s = image->getContentSize();
-    image->setPosition(w / 2, h / 2);
-    if (s.width > 0 && s.height > 0) image->setScale(w / s.width, h / s.height);
-}
-
 }  // namespace
 
-MenuScene* MenuScene::createScene() {
-    auto* scene = new MenuScene();
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
+MenuScene* MenuScene::createScene() { return initAutoreleased(new MenuScene()); }
 
 Action* MenuScene::labelAction() { return Sequence::create({DelayTime::create(3), FadeOut::create(1)}); }
 
@@ -86,9 +58,8 @@ bool MenuScene::init() {
     const bool wide = model->isPad;
     const bool zh = model->language == 2;
 
-    char playN[40], playC[40];
-    std::snprintf(playN, sizeof playN, "btn_play_%d_n.png", model->language);
-    std::snprintf(playC, sizeof playC, "btn_play_%d_c.png", model->language);
+    const std::string playN = formatInt("btn_play_%d_n.png", model->language);
+    const std::string playC = formatInt("btn_play_%d_c.png", model->language);
 
     Sprite* background = imageOrEmpty(Sprite::create("bg_menu.png"));
     Sprite* shine = imageOrEmpty(Sprite::create("bg_shine.png"));
@@ -189,7 +160,7 @@ bool MenuScene::init() {
 }
 
 void MenuScene::chooseMode(int mode) {
-    click();
+    playClick();
     GameModel* model = GameModel::shareModel();
     MenuItemToggle* toggles[4] = {targetToggle, timeToggle, stepToggle, levelToggle};
     for (int i = 0; i < 4; ++i) toggles[i]->setSelectedIndex(i == mode - 1 ? 0 : 1);
@@ -211,7 +182,7 @@ void MenuScene::menuStepCallback(Ref*) { chooseMode(3); }
 void MenuScene::menuLevelCallback(Ref*) { chooseMode(4); }
 
 void MenuScene::menuStartCallback(Ref*) {
-    click();
+    playClick();
     GameModel* model = GameModel::shareModel();
     model->gameMode = selectMode;
     Scene* next = nullptr;
@@ -233,11 +204,11 @@ void MenuScene::menuStartCallback(Ref*) {
         case 4: next = LevelScene::createScene(); break;
         default: return;
     }
-    if (next) Director::getInstance()->replaceSceneWithFade(next, 0.5f);
+    fadeToScene(next);
 }
 
 void MenuScene::menuShowCallback(Ref*) {
-    click();
+    playClick();
     const bool wasShown = isSetShown;
     isSetShown = !wasShown;
     const Size ps = setPanel->getContentSize();
@@ -247,23 +218,21 @@ void MenuScene::menuShowCallback(Ref*) {
     setPanel->stopAllActions();
     setPanel->runAction(Sequence::create({
         MoveTo::create(0.25f, Vec2(k * ps.width, k * ps.height)),
-        CallFunc::create([this, normal, pressed]() { swapImages(showItem, normal, pressed); }),
+        CallFunc::create([this, normal, pressed]() { setItemFrames(showItem, normal, pressed); }),
     }));
 }
 
 void MenuScene::menuCenterCallback(Ref*) {
-    click();
+    playClick();
     AdUser::sharedUser()->showLeaderboard();
 }
 
 void MenuScene::menuSoundCallback(Ref*) {
-    click();
-    GameModel* model = GameModel::shareModel();
-    model->sound = !model->sound;
-    if (Sprite* image = Sprite::createWithSpriteFrameName(soundFrame())) soundItem->setNormalImage(image);
+    playClick();
+    toggleSound(soundItem);
 }
 
 void MenuScene::menuMoreCallback(Ref*) {
-    click();
+    playClick();
     AdUser::sharedUser()->openURL(settings::kDeveloperUrl);
 }

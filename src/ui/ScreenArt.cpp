@@ -1,0 +1,50 @@
+#include "ui/ScreenArt.h"
+
+#include <cstdio>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "model/GameModel.h"
+
+using namespace engine;
+
+Sprite* imageOrEmpty(Sprite* image) { return image ? image : Sprite::create(); }
+
+void stretchToScreen(Sprite* image, float w, float h) {
+    const Size s = image->getContentSize();
+    image->setPosition(w / 2, h / 2);
+    if (s.width > 0 && s.height > 0) image->setScale(w / s.width, h / s.height);
+}
+
+const char* soundFrame() { return GameModel::shareModel()->sound ? "btn_sound_n.png" : "btn_sound_c.png"; }
+
+void toggleSound(MenuItemSprite* soundItem) {
+    GameModel* model = GameModel::shareModel();
+    model->sound = !model->sound;
+    if (Sprite* image = Sprite::createWithSpriteFrameName(soundFrame())) soundItem->setNormalImage(image);
+}
+
+void setItemFrames(MenuItemSprite* item, const char* normal, const char* pressed) {
+    if (Sprite* n = Sprite::createWithSpriteFrameName(normal)) item->setNormalImage(n);
+    if (Sprite* c = Sprite::createWithSpriteFrameName(pressed)) item->setSelectedImage(c);
+}
+
+void playClick() { GameModel::shareModel()->playEffect("s_button.mp3"); }
+
+std::string formatInt(const char* pattern, int value) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, pattern, value);
+    return buf;
+}
+
+void fadeToScene(Scene* next) {
+    if (next) Director::getInstance()->replaceSceneWithFade(next, 0.5f);
+}
+
+void addDialogPanel(Node* layer, Sprite* panel, std::uint8_t opacity) {
+    const Size size = Director::getInstance()->getVisibleSize();
+    panel->setPosition(size.width / 2, size.height / 2);
+    panel->setScale(0.85f);
+    panel->setOpacity(opacity);
+    layer->addChild(panel);
+}
