@@ -33,6 +33,8 @@ void Director::reset() {
     d->setOpenGLView(nullptr);
     d->renderer_ = nullptr;
     d->designSize_ = {1000, 2000};
+    d->sceneSize_ = {};
+    d->buildingScene_ = false;
     d->animationInterval_ = 1.0 / 60;
     d->displayStats_ = false;
     d->animating_ = true;
@@ -60,10 +62,25 @@ Size Director::getFrameSize() const {
     return designSize_;
 }
 
-Size Director::getVisibleSize() const {
+Size Director::frameVisibleSize() const {
     Size frame = getFrameSize();
     if (frame.width <= 0 || frame.height <= 0) return designSize_;
     return {designSize_.width, designSize_.width * frame.height / frame.width};
+}
+
+Size Director::getVisibleSize() const {
+    if (running_ && !buildingScene_ && sceneSize_.width > 0 && sceneSize_.height > 0) return sceneSize_;
+    return frameVisibleSize();
+}
+
+Size Director::beginSceneBuild() {
+    buildingScene_ = true;
+    return frameVisibleSize();
+}
+
+void Director::sceneStarted() {
+    sceneSize_ = running_ ? running_->getContentSize() : Size();
+    buildingScene_ = false;
 }
 
 float Director::getContentScale() const {
@@ -80,6 +97,7 @@ void Director::runWithScene(Scene* scene) {
         return;
     }
     running_ = scene;
+    sceneStarted();
     scene->onEnter();
 }
 
@@ -97,6 +115,7 @@ void Director::replaceScene(Scene* scene) {
     if (outgoing_) finishTransition();
     Ptr<Scene> old = running_;
     running_ = scene;
+    sceneStarted();
     retire(old);
     scene->onEnter();
 }
@@ -110,6 +129,7 @@ void Director::replaceSceneWithFade(Scene* scene, float duration) {
     }
     outgoing_ = running_;
     running_ = scene;
+    sceneStarted();
     fadeDuration_ = duration;
     fadeElapsed_ = 0;
     getTouchDispatcher()->setBlockedByTransition(true);
@@ -125,6 +145,11 @@ void Director::finishTransition() {
 }
 
 bool Director::isInTransition() const { return bool(outgoing_); }
+
+Scene* Director::getShownScene() const {
+    if (outgoing_ && fadeElapsed_ < fadeDuration_ / 2) return outgoing_.get();
+    return running_.get();
+}
 
 // --- frames -------------------------------------------------------------------------
 
@@ -176,6 +201,7 @@ void Director::tick(float dt) {
     if (outgoing_ && fadeElapsed_ + 1e-5f >= fadeDuration_) finishTransition();
 
     if (renderer_) drawScene();
+    buildingScene_ = false;  // a scene built in this frame and not run is not the next layout
     inTick_ = false;
     retired_.clear();
     drainAutoreleasePool();
@@ -186,21 +212,16 @@ void Director::drawScene() {
     renderer_->beginFrame({0, 0, 0, 255});
     // A fade shows the old scene darkening to black, then the new one
     // coming out of it.
-    Scene* shown = running_.get();
+    Scene* shown = getShownScene();
     float black = 0;
     if (outgoing_) {
         float half = fadeDuration_ / 2;
-        if (fadeElapsed_ < half) {
-            shown = outgoing_.get();
-            black = fadeElapsed_ / half;
-        } else {
-            black = 1 - (fadeElapsed_ - half) / half;
-        }
+        black = fadeElapsed_ < half ? fadeElapsed_ / half : 1 - (fadeElapsed_ - half) / half;
     }
     AffineTransform identity;
     if (shown) shown->visit(*renderer_, identity, 1.0f, Color3B::WHITE);
     if (black > 0) {
-        Size visible = getVisibleSize();
+        Size visible = shown ? shown->getContentSize() : getVisibleSize();
         uint8_t a = uint8_t(std::min(1.0f, black) * 255 + 0.5f);
         fillRect(*renderer_, identity, {0, 0, visible.width, visible.height}, {0, 0, 0, a});
     }

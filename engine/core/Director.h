@@ -31,7 +31,15 @@ public:
     // Fixed-width policy: the visible width is always `width`; the visible
     // height follows the frame's aspect ratio.
     void setDesignResolutionSize(float width, float height);
-    Size getVisibleSize() const;       // e.g. 1000 x 1778 for a 1080 x 1920 frame
+    // The size layouts are made for, e.g. 1000 x 1778 for a 1080 x 1920 frame.
+    // A scene keeps the size it was built for when the frame changes (a
+    // window resized): this is the running scene's size, so a dialog opened
+    // on it later still covers it. From the start of building a new scene
+    // (Scene::init) until that scene runs or the frame ends, it is the size
+    // for the frame as it is now, so the next scene is laid out for that.
+    Size getVisibleSize() const;
+    // Called by Scene::init: a new scene is being built; returns its size.
+    Size beginSceneBuild();
     Vec2 getVisibleOrigin() const { return {0, 0}; }
     Size getFrameSize() const;         // pixels, from the view
     // Design units to frame pixels.
@@ -56,6 +64,9 @@ public:
     // until the fade ends; then the old scene leaves and is released.
     void replaceSceneWithFade(Scene* scene, float duration = 0.5f);
     Scene* getRunningScene() const { return running_.get(); }
+    // The scene drawn now: the old one in the first half of a fade, else
+    // the running one. A window letterboxes the frame to its size.
+    Scene* getShownScene() const;
     bool isInTransition() const;
 
     // --- frames ---------------------------------------------------------------
@@ -75,11 +86,15 @@ public:
 private:
     Director() = default;
     void finishTransition();
+    Size frameVisibleSize() const;  // the fixed-width size for the view's frame now
+    void sceneStarted();            // running_ is new: layouts now follow its size
     void retire(Ptr<Scene> scene);  // leaves; released once no frame needs it
     void runMainThreadTasks();
 
     GLView* view_ = nullptr;
     Size designSize_{1000, 2000};
+    Size sceneSize_;                // the running scene's size (0 x 0: none)
+    bool buildingScene_ = false;    // between Scene::init and that scene running
     double animationInterval_ = 1.0 / 60;
     bool displayStats_ = false;
     bool animating_ = true;

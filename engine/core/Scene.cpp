@@ -20,7 +20,7 @@ T* initialised(T* obj) {
 Scene* Scene::create() { return initialised(new Scene()); }
 
 bool Scene::init() {
-    setContentSize(Director::getInstance()->getVisibleSize());
+    setContentSize(Director::getInstance()->beginSceneBuild());
     return true;
 }
 

@@ -19,6 +19,7 @@ public:
     Size getFrameSize() const override { return frame_; }
     const std::string& getTitle() const override { return title_; }
     bool isHeadless() const override { return true; }
+    void resize(Size frame) { frame_ = frame; }  // as a window being resized
 
 private:
     explicit FixedView(Size frame) : frame_(frame) {}
@@ -37,11 +38,63 @@ TEST_F(DirectorTest, FixedWidthPolicyKeepsTheWidthAndFollowsTheAspectRatio) {
                    Case{{1000, 1000}, 1000, 1}}) {
         director()->setOpenGLView(FixedView::create(c.frame));
         director()->setDesignResolutionSize(1000, 2000);
+        director()->replaceScene(Scene::create());  // laid out for this frame
         EXPECT_FLOAT_EQ(director()->getVisibleSize().width, 1000);
         EXPECT_NEAR(director()->getVisibleSize().height, c.visibleHeight, 0.01);
         EXPECT_FLOAT_EQ(director()->getContentScale(), c.scale);
         EXPECT_EQ(director()->getFrameSize(), c.frame);
     }
+}
+
+// A scene that notes the size its layout code is given while it is built.
+class LayoutScene : public Scene {
+public:
+    static LayoutScene* create() {
+        auto* s = new LayoutScene();
+        s->init();
+        s->autorelease();
+        return s;
+    }
+    bool init() override {
+        if (!Scene::init()) return false;
+        builtFor = Director::getInstance()->getVisibleSize();
+        return true;
+    }
+    Size builtFor;
+};
+
+TEST_F(DirectorTest, AResizedFrameReachesTheNextSceneWhileTheRunningOneKeepsItsSize) {
+    FixedView* view = FixedView::create({1000, 1778});
+    director()->setOpenGLView(view);
+    director()->setDesignResolutionSize(1000, 2000);
+    LayoutScene* menu = LayoutScene::create();
+    director()->replaceScene(menu);
+    const Size tall = menu->getContentSize();
+    EXPECT_NEAR(tall.height, 1778, 0.01);
+
+    view->resize({768, 1024});
+    advance(0.1, 1.0f / 60);
+    EXPECT_EQ(director()->getVisibleSize(), tall) << "the menu keeps its layout";
+    LayerColor* dim = LayerColor::create({0, 0, 0, 128});
+    menu->addChild(dim);
+    EXPECT_EQ(dim->getContentSize(), tall) << "a dialog on the menu covers all of it";
+
+    // A scene built and dropped within a frame leaves the menu its size.
+    menu->scheduleOnce("peek", [](float) { LayoutScene::create(); }, 0);
+    advance(0.1, 1.0f / 60);
+    EXPECT_EQ(director()->getVisibleSize(), tall);
+
+    LayoutScene* game = LayoutScene::create();
+    EXPECT_NEAR(game->builtFor.height, 1333.33, 0.01) << "the next scene is laid out for the new frame";
+    EXPECT_EQ(game->getContentSize(), game->builtFor);
+    director()->replaceSceneWithFade(game, 0.5f);
+    EXPECT_EQ(director()->getVisibleSize(), game->builtFor);
+    EXPECT_EQ(director()->getShownScene(), menu) << "the window still letterboxes the menu as it darkens";
+    advance(0.3, 1.0f / 60);
+    EXPECT_EQ(director()->getShownScene(), game);
+    advance(1.0, 1.0f / 60);
+    EXPECT_EQ(director()->getVisibleSize(), game->builtFor);
+    EXPECT_EQ(LayerColor::create({0, 0, 0, 128})->getContentSize(), game->builtFor);
 }
 
 TEST_F(DirectorTest, StoppedAnimationFreezesTheClock) {

@@ -1,6 +1,7 @@
 // The continue-or-retry question of the classic mode and its buttons.
 #include "classic_fixture.h"
 
+#include "engine/platform/GLView.h"
 #include "engine/platform/HostCalls.h"
 #include "modes/OverScene.h"
 #include "ui/MenuScene.h"
@@ -126,4 +127,50 @@ TEST_F(PopDialog, ContinueFadesIntoTheSavedStage) {
     EXPECT_EQ(scene->board[9][0], 3);
     EXPECT_EQ(scene->board[0][0], 1);
     EXPECT_EQ(int(scene->starVector.size()), 100);
+}
+
+namespace {
+
+// A frame of another size, as a window resized while the menu shows.
+class ResizedView : public engine::GLView {
+public:
+    static ResizedView* create(engine::Size frame) {
+        auto* v = new ResizedView(frame);
+        v->autorelease();
+        return v;
+    }
+    engine::Size getFrameSize() const override { return frame_; }
+    const std::string& getTitle() const override { return title_; }
+    bool isHeadless() const override { return true; }
+
+private:
+    explicit ResizedView(engine::Size frame) : frame_(frame) {}
+    engine::Size frame_;
+    std::string title_ = "resized";
+};
+
+}  // namespace
+
+TEST_F(PopDialog, AQuestionOnAMenuBuiltBeforeAResizeCoversTheMenuAndTheGameGetsTheNewShape) {
+    MenuScene* menu = showing<MenuScene>();
+    ASSERT_NE(menu, nullptr);
+    const engine::Size built = menu->getContentSize();
+    engine::Director::getInstance()->setOpenGLView(ResizedView::create({768, 1024}));
+    harness->step(1.0f / 60);
+    model().isContinue = true;
+    fillBoard(model().iBoard, lastPairBoard());
+    model().stage = 4;
+    ASSERT_TRUE(harness->tapItem("btn_play_1_n.png"));
+    harness->step(1.0f / 60);
+    PopLayer* pop = findChild<PopLayer>(menu);
+    ASSERT_NE(pop, nullptr);
+    EXPECT_EQ(pop->getContentSize(), built) << "the dim layer covers the whole menu";
+    ASSERT_FALSE(pop->getChildren().empty());
+    EXPECT_NEAR(pop->getChildren().front()->getPositionY(), built.height / 2, 0.01) << "the panel is centred on it";
+
+    ASSERT_TRUE(harness->tapItem("btn_tick_n.png"));
+    harness->advance(0.6f);
+    TargetMode* game = showing<TargetMode>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_NEAR(game->getContentSize().height, 1000.0f * 1024 / 768, 0.01) << "the next scene is built for the new frame";
 }
