@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +56,25 @@ bool FileUtils::readFile(const std::string& name, std::string& contents, std::st
 void FileUtils::setWritablePath(const std::string& dir) { writableDir_ = dir; }
 
 bool FileUtils::ensureWritablePath(std::string& error) const { return makeDirectories(writableDir_, error); }
+
+bool FileUtils::checkWritablePath(std::string& error) const {
+    if (!ensureWritablePath(error)) return false;
+    const std::string probe = writableDir_ + "/.write-check";
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool ok = fd >= 0 && ::write(fd, "ok", 2) == 2;
+    const int cause = errno;
+    if (fd >= 0) ::close(fd);
+    ::unlink(probe.c_str());
+    if (!ok) error = "cannot write in \"" + writableDir_ + "\": " + std::strerror(cause);
+    return ok;
+}
+
+namespace {
+std::atomic<int> failedSaveCount{0};
+}
+
+void noteFailedSave() { ++failedSaveCount; }
+int failedSaves() { return failedSaveCount.load(); }
 
 bool makeDirectories(const std::string& dir, std::string& error) {
     if (dir.empty()) {

@@ -23,6 +23,9 @@ public:
     const std::string& getWritablePath() const { return writableDir_; }
     // Makes sure the writable folder exists; false with `error` when it cannot be made.
     bool ensureWritablePath(std::string& error) const;
+    // Makes the writable folder if it is missing and writes (and removes) a
+    // small file in it: false with `error` when saved state cannot be kept there.
+    bool checkWritablePath(std::string& error) const;
 
 private:
     FileUtils();
@@ -39,6 +42,11 @@ std::string executableDirectory();
 std::string defaultAssetsDirectory();
 // Makes `dir` and its missing parents with user-only permissions (0700).
 bool makeDirectories(const std::string& dir, std::string& error);
+
+// Saves of the game's files that failed since the start (the program's
+// exit status tells of them).
+void noteFailedSave();
+int failedSaves();
 
 // Writes a file safely: "<path>.tmp" beside it, flushed to disk, then
 // renamed over the old one. False with `error` set on failure (the old file

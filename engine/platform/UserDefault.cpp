@@ -113,7 +113,9 @@ bool UserDefault::flush() {
     std::string error;
     if (!FileUtils::getInstance()->ensureWritablePath(error) ||
         !writeFileAtomically(filePath(), out.str(), error)) {
-        logMessage("the game state was not saved: " + error);
+        noteFailedSave();
+        // Said once for each cause: a folder that cannot be used fails every save.
+        if (firstTime("save:" + error)) logMessage("the game state was not saved: " + error);
         return false;
     }
     return true;

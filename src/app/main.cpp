@@ -16,6 +16,7 @@
 #include "engine/platform/HostCalls.h"
 #include "engine/testing/Harness.h"
 #include "host/CommandLine.h"
+#include "host/DataFolder.h"
 #include "host/DesktopHost.h"
 
 int main(int argc, char** argv) {
@@ -81,9 +82,12 @@ int main(int argc, char** argv) {
     ho.adsOff = cl->adsOff;
     engine::HostCalls::getInstance()->setHost(std::make_shared<host::DesktopHost>(ho));
 
+    if (!cl->dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(cl->dataDir);
+    host::checkDataFolder(std::cerr);  // the window still opens: the player is told at once
+
     // The platform's native entry makes the one application object.
     AppDelegate& app = AppDelegate::nativeEntry();
     const int status = engine::runWindowed(app);
     engine::HostCalls::getInstance()->setHost(nullptr);  // its overlays go while the engine is still up
-    return status;
+    return host::exitStatusAfterSaves(status);
 }

@@ -14,6 +14,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/HostCalls.h"
 #include "engine/testing/Harness.h"
+#include "host/DataFolder.h"
 
 namespace automation {
 
@@ -151,12 +152,13 @@ int runScript(const SessionOptions& o, const std::string& script) {
     ho.screenshots = true;
     engine::Harness h(ho, [] { return std::make_unique<AppDelegate>(); });
     if (o.seeded) engine::setRandomSeed(o.seed);  // the harness takes 0 for "no seed"; --seed 0 is a seed
+    host::checkDataFolder(std::cerr);  // the game still plays; its saves are counted
     if (!h.start()) {
         std::cerr << "lumora: the game could not start" << std::endl;
         return 2;
     }
     ScriptRunner runner(h, std::cout, std::cerr);
-    return runner.run(script == "-" ? std::cin : file);
+    return host::exitStatusAfterSaves(runner.run(script == "-" ? std::cin : file));
 }
 
 }  // namespace automation

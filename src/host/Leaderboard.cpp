@@ -146,6 +146,7 @@ bool LocalLeaderboard::submit(const std::string& boardId, int score) {
     if (std::filesystem::create_directories(folder, ec))
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);  // user only
     if (!engine::writeFileAtomically(path, format(boards_), error)) {
+        engine::noteFailedSave();
         engine::logMessage("cannot save the leaderboard: " + error);
         return false;
     }

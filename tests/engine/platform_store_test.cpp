@@ -74,6 +74,25 @@ TEST_F(StoreTest, DataFolderIsCreatedForTheUserOnly) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
+TEST_F(StoreTest, DataFolderCheckMakesItAndNamesWhatCannotHoldTheSave) {
+    dir_.write("plain", "not a folder");
+    for (const std::string& bad : {dir_.file("plain"), dir_.file("plain/below")}) {
+        FileUtils::getInstance()->setWritablePath(bad);
+        std::string error;
+        EXPECT_FALSE(FileUtils::getInstance()->checkWritablePath(error)) << bad;
+        EXPECT_NE(error.find(dir_.file("plain")), std::string::npos) << error;
+    }
+    const int failedBefore = failedSaves();
+    EXPECT_FALSE(reopen()->flush());
+    EXPECT_EQ(failedSaves(), failedBefore + 1) << "a failed save is counted";
+
+    FileUtils::getInstance()->setWritablePath(dir_.file("new/lumora"));
+    std::string error;
+    EXPECT_TRUE(FileUtils::getInstance()->checkWritablePath(error)) << error;
+    EXPECT_TRUE(std::filesystem::is_empty(dir_.file("new/lumora"))) << "the test file is removed";
+    EXPECT_EQ(failedSaves(), failedBefore + 1);
+}
+
 TEST_F(StoreTest, DamagedFileIsKeptAsideAndDefaultsApply) {
     const char* damaged[] = {
         "<userDefaultRoot><entry key=\"coins\">5</entry>",  // cut short

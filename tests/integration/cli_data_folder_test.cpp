@@ -1,0 +1,87 @@
+// The data folder as the program starts: one that cannot hold the saved
+// game is named at once, the game still plays, and the session ends with a
+// failure status; the windowed start logs its one native entry line.
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "ProgramFixture.h"
+
+using programtest::ProgramTest;
+using programtest::dumpAfter;
+
+namespace {
+
+int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// Standard error of `p` once it holds `part`, or what there is after `seconds`.
+std::string errorsOnce(gameproc::GameProcess& p, const std::string& part, int seconds = 20) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    std::string err = p.errors();
+    while (err.find(part) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        err = p.errors();
+    }
+    return err;
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, AFolderThatCannotHoldTheSaveIsNamedAtOnceAndTheSessionFails) {
+    std::ofstream(data + "/plain") << "not a folder";
+    for (const std::string& folder : {data + "/plain", data + "/plain/below"}) {
+        SCOPED_TRACE(folder);
+        gameproc::GameProcess p;
+        ASSERT_TRUE(p.start(programtest::program(),
+                            {"--headless", "--data-dir", folder, "--seed", "7", "--script", "-"}));
+        // Said before anything is saved, and the game plays on.
+        auto menu = dumpAfter(p, "wait 0.5\n");
+        EXPECT_EQ(menu["scene"].s, "MenuScene");
+        const std::string early = p.errors();
+        EXPECT_EQ(count(early, "\n"), 1) << "one line: " << early;
+        EXPECT_NE(early.find("cannot be saved"), std::string::npos) << early;
+        EXPECT_NE(early.find(folder), std::string::npos) << early;
+
+        p.send("quit\n");
+        EXPECT_EQ(p.wait(), 1) << "a failed save is no success: " << p.errors();
+        EXPECT_NE(p.errors().find("not saved"), std::string::npos) << p.errors();
+    }
+
+    // A folder that is missing is made, for the user only, and the session succeeds.
+    const std::string fresh = data + "/new/lumora";
+    auto ok = gameproc::run(programtest::program(),
+                            {"--headless", "--data-dir", fresh, "--script", "-"}, "wait 0.5\nquit\n");
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(ok.err, "");
+    EXPECT_TRUE(std::filesystem::exists(fresh + "/UserDefault.xml"));
+    EXPECT_EQ(std::filesystem::status(fresh).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+}
+
+// The real window loop without a display (SDL's offscreen driver).
+TEST_F(ProgramTest, WindowedGameWarnsAtOnceLogsItsNativeEntryOnceAndEndsWithTheSavesStatus) {
+    std::ofstream(data + "/plain") << "not a folder";
+    gameproc::GameProcess p;
+    ASSERT_TRUE(p.start("/usr/bin/env", {"SDL_VIDEODRIVER=offscreen", "LUMORA_DEBUG=1", "ASAN_OPTIONS=detect_leaks=0",
+                                         programtest::program(), "--data-dir", data + "/plain", "--ads", "off"}));
+    std::string err = errorsOnce(p, "native entry");
+    ASSERT_NE(err.find("native entry"), std::string::npos) << err;
+    const size_t warning = err.find("cannot be saved");
+    EXPECT_NE(warning, std::string::npos) << err;
+    EXPECT_LT(warning, err.find("native entry")) << "the warning comes first, at start-up";
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the window loop runs
+    kill(p.pid(), SIGTERM);
+    const int status = p.wait();
+    err = p.errors();
+    if (err.find("not saved") == std::string::npos && status != 0)
+        GTEST_SKIP() << "no window could be opened here: " << err;
+    EXPECT_EQ(count(err, "native entry"), 1) << err;
+    EXPECT_EQ(status, 1) << "the save on quitting failed: " << err;
+}
