@@ -65,6 +65,9 @@ void AppDelegate::applicationWillEnterForeground() {
 }
 
 AppDelegate& AppDelegate::nativeEntry() {
+    // The audio engine is made first so that it outlives the app kept here,
+    // whose destructor ends it when the process exits.
+    engine::AudioEngine::getInstance();
     static std::unique_ptr<AppDelegate> app;
     app.reset();  // a previous instance goes first
     app = std::make_unique<AppDelegate>();

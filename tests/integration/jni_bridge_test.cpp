@@ -5,6 +5,7 @@
 
 #include "JvmFixture.h"
 #include "app/AdUser.h"
+#include "app/AppDelegate.h"
 #include "app/Settings.h"
 #include "engine/core/Director.h"
 #include "engine/platform/HostCalls.h"
@@ -18,7 +19,15 @@ TEST(JniBridge, EveryCallReachesJavaAndRewardsArriveOnTheMainThread) {
 
     engine::markMainThread();
     GameModel::resetForTests();
-    ASSERT_TRUE(host::attachJavaHost(vm));
+    // What loading the library does: the Java host is attached and the one
+    // application object is made, with its one debug line (LUMORA_DEBUG is set).
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(JNI_OnLoad(vm, nullptr), JNI_VERSION_1_6);
+    const std::string loaded = testing::internal::GetCapturedStderr();
+    EXPECT_NE(dynamic_cast<host::JniHost*>(engine::HostCalls::getInstance()->getHost()), nullptr);
+    EXPECT_NE(dynamic_cast<AppDelegate*>(engine::Application::getInstance()), nullptr);
+    EXPECT_EQ(loaded.find("native entry"), loaded.rfind("native entry")) << loaded;
+    EXPECT_NE(loaded.find("native entry"), std::string::npos) << loaded;
     AdUser::registerNatives();
 
     AdUser* ads = AdUser::sharedUser();

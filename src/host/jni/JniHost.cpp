@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AdUser.h"
+#include "app/AppDelegate.h"
 #include "engine/platform/Log.h"
 
 namespace host {
@@ -162,8 +163,10 @@ bool attachJavaHost(JavaVM* vm) {
 
 }  // namespace host
 
-// The entry of the native library when the Java app loads it.
+// The entry of the native library when the Java app loads it: the host
+// calls reach Java, and the one application object is made.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     host::attachJavaHost(vm);
+    AppDelegate::nativeEntry();
     return JNI_VERSION_1_6;
 }
