@@ -1,7 +1,5 @@
 #include "modes/LevelMode.h"
 
-#include <cstdio>
-
 #include "app/AdUser.h"
 #include "app/Settings.h"
 #include "engine/actions/Action.h"
@@ -11,6 +9,7 @@
 #include "modes/Refill.h"
 #include "modes/WinLayer.h"
 #include "ui/ScreenArt.h"
+#include "ui/ScreenText.h"
 
 using namespace engine;
 
@@ -46,18 +45,6 @@ bool chinese() { return GameModel::shareModel()->language == 2; }
 
 void play(const char* file) { GameModel::shareModel()->playEffect(file); }
 
-// Texts with numbers go through a small buffer; the longest (a banner in
-// Chinese, or "STAGE 118 \n120 SECONDS LEFT") needs under 32 bytes.
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
-    return buffer;
-}
-
-Label* makeLabel(const std::string& text, float size) {
-    return Label::createWithTTF(text, settings::kFontFile, size, TextHAlignment::CENTER);
-}
 
 }  // namespace
 
@@ -100,7 +87,7 @@ void LevelMode::gameInfo(const Size& visible) {
     const float fontSize = model->isPad ? 38 : 45;
     const float H = visible.height;
 
-    Label* stage = makeLabel(format("STAGE %d", levelIndex + 1), fontSize);
+    Label* stage = centredLabel(formatText("STAGE %d", levelIndex + 1), fontSize);
     if (stage) {
         stage->setAnchorPoint(Vec2(0, 0.5f));
         stage->setPosition(12, H - 0.75f * stage->getContentSize().height);
@@ -108,9 +95,9 @@ void LevelMode::gameInfo(const Size& visible) {
     }
     // Measured on the English text, before the Chinese replaces it.
     const float stageWidth = stage ? stage->getContentSize().width : 0;
-    if (stage && chinese()) stage->setString(format("第 %d 关", levelIndex + 1));
+    if (stage && chinese()) stage->setString(formatText("第 %d 关", levelIndex + 1));
 
-    limitLabel = makeLabel(" ", fontSize);
+    limitLabel = centredLabel(" ", fontSize);
     if (limitLabel) {
         limitLabel->setAnchorPoint(Vec2(0, 0.5f));
         limitLabel->setPosition(stageWidth + 64, H - 0.75f * limitLabel->getContentSize().height);
@@ -143,12 +130,12 @@ void LevelMode::initTarget(int type, const Size& visible) {
     for (int slot = 1; slot <= 4; ++slot) {
         if (!goal.reads[slot]) continue;
         *slotCount(slot) = kNeeds[slot][levelIndex];
-        Sprite* star = Sprite::createWithSpriteFrameName(format("star%d.png", kIDs[slot][levelIndex]));
+        Sprite* star = Sprite::createWithSpriteFrameName(formatText("star%d.png", kIDs[slot][levelIndex]));
         if (!star) continue;
         star->setPosition(visible.width * 0.5f + goal.dx[slot], y);
         star->setScale(model->isPad ? 0.6f : 0.75f);
         addChild(star);
-        Label* label = makeLabel(format("%d", *slotCount(slot)), fontSize);
+        Label* label = centredLabel(formatText("%d", *slotCount(slot)), fontSize);
         if (label) {
             label->setAnchorPoint(Vec2(0, 0.5f));
             const Size s = star->getContentSize();
@@ -160,7 +147,7 @@ void LevelMode::initTarget(int type, const Size& visible) {
 
     if (goal.hasScore) {
         need1 = kNeed1[levelIndex];
-        needLabel1 = makeLabel(format("%d/%d", score, need1), fontSize);
+        needLabel1 = centredLabel(formatText("%d/%d", score, need1), fontSize);
         if (needLabel1) {
             needLabel1->setScale(model->isPad ? 0.7f : 0.85f);
             const float tipX = tipLabel ? tipLabel->getPositionX() : visible.width * 0.45f - 12;
@@ -177,7 +164,7 @@ void LevelMode::initTarget(int type, const Size& visible) {
 
 void LevelMode::startAction(const Size& visible) {
     const float W = visible.width, H = visible.height;
-    Label* banner = makeLabel("STAGE 120 \n30 MOVES LEFT", GameModel::shareModel()->isPad ? 54 : 60);
+    Label* banner = centredLabel("STAGE 120 \n30 MOVES LEFT", GameModel::shareModel()->isPad ? 54 : 60);
     if (!banner) {
         // Without a font the level still has to start.
         showAllStars();
@@ -190,11 +177,11 @@ void LevelMode::startAction(const Size& visible) {
 
     const bool seconds = kType[levelIndex] != 0;
     if (seconds)
-        banner->setString(chinese() ? format("第 %d 关\n限时 %d 秒", levelIndex + 1, time)
-                                    : format("STAGE %d \n%d SECONDS LEFT", levelIndex + 1, time));
+        banner->setString(chinese() ? formatText("第 %d 关\n限时 %d 秒", levelIndex + 1, time)
+                                    : formatText("STAGE %d \n%d SECONDS LEFT", levelIndex + 1, time));
     else
-        banner->setString(chinese() ? format("第 %d 关\n限定 %d 步", levelIndex + 1, moves)
-                                    : format("STAGE %d \n%d MOVES LEFT", levelIndex + 1, moves));
+        banner->setString(chinese() ? formatText("第 %d 关\n限定 %d 步", levelIndex + 1, moves)
+                                    : formatText("STAGE %d \n%d MOVES LEFT", levelIndex + 1, moves));
 
     banner->runAction(Sequence::create({
         DelayTime::create(0.5f),
@@ -222,7 +209,7 @@ void LevelMode::levelTarget() {
 
     if (goal.hasScore) {
         score += starScore * dispelCount;
-        if (needLabel1) needLabel1->setString(format("%d/%d", score, need1));
+        if (needLabel1) needLabel1->setString(formatText("%d/%d", score, need1));
         if (score >= need1) {
             if (needLabel1) needLabel1->setTextColor(Color4B(kGreen.r, kGreen.g, kGreen.b, 255));
             if (type == 1) {
@@ -245,7 +232,7 @@ void LevelMode::levelTarget() {
                 isReached = true;
             }
         }
-        if (label) label->setString(format("%d", count));
+        if (label) label->setString(formatText("%d", count));
     }
 
     if (type >= 2) {
@@ -382,11 +369,11 @@ void LevelMode::showGoalTitle() {
 }
 
 void LevelMode::showMoves() {
-    if (limitLabel) limitLabel->setString(format(chinese() ? "步数 %d" : "MOVES %d", moves));
+    if (limitLabel) limitLabel->setString(formatText(chinese() ? "步数 %d" : "MOVES %d", moves));
 }
 
 void LevelMode::showTime() {
-    if (limitLabel) limitLabel->setString(format(chinese() ? "时间 %d" : "TIME %d", time));
+    if (limitLabel) limitLabel->setString(formatText(chinese() ? "时间 %d" : "TIME %d", time));
 }
 
 int* LevelMode::slotCount(int slot) {

@@ -10,6 +10,7 @@
 #include "modes/TimeMode.h"
 #include "ui/MenuScene.h"
 #include "ui/ScreenArt.h"
+#include "ui/ScreenText.h"
 
 using namespace engine;
 
@@ -56,9 +57,9 @@ bool OverScene::init() {
     soundItem = MenuItemSprite::createWithFrames(soundFrame(), "btn_sound_c.png",
                                                  [this](Ref* s) { menuSoundCallback(s); });
     storeItem = MenuItemSprite::createWithFrames("btn_store_n.png", "btn_store_c.png", nullptr);
-    coinsLabel = Label::createWithTTF(formatInt("%d", model->coins), settings::kFontFile, small, TextHAlignment::CENTER);
-    titleLabel = Label::createWithTTF("CLASSIC", settings::kFontFile, large, TextHAlignment::CENTER);
-    scoreLabel = Label::createWithTTF("0", settings::kFontFile, large, TextHAlignment::CENTER);
+    coinsLabel = centredLabel(formatText("%d", model->coins), small);
+    titleLabel = centredLabel("CLASSIC", large);
+    scoreLabel = centredLabel("0", large);
     if (!back || !replay || !center || !soundItem || !storeItem ||
         !coinsLabel || !titleLabel || !scoreLabel)
         return false;
@@ -126,15 +127,15 @@ bool OverScene::init() {
 void OverScene::targetOver() {
     GameModel* model = GameModel::shareModel();
     overMenu->setVisible(true);
-    titleLabel->setString(formatInt(model->language == 2 ? "经典过关 - 第 %d 关" : "CLASSIC - STAGE %d", model->tempStage));
-    scoreLabel->setString(formatInt("%d", model->lastTargetScore));
+    titleLabel->setString(formatText(model->language == 2 ? "经典过关 - 第 %d 关" : "CLASSIC - STAGE %d", model->tempStage));
+    scoreLabel->setString(formatText("%d", model->lastTargetScore));
     AdUser::sharedUser()->upLoadScore(model->lastTargetScore, settings::kBoardClassic);
 }
 
 void OverScene::timeOver() {
     GameModel* model = GameModel::shareModel();
     titleLabel->setString(model->language == 2 ? "限时 60 秒" : "TIMED - 60 SECONDS");
-    scoreLabel->setString(formatInt("%d", model->lastTimeScore));
+    scoreLabel->setString(formatText("%d", model->lastTimeScore));
     startCoins(getTimeCoins(model->lastTimeScore));
     AdUser::sharedUser()->upLoadScore(model->lastTimeScore, settings::kBoardTimed);
 }
@@ -142,7 +143,7 @@ void OverScene::timeOver() {
 void OverScene::moveOver() {
     GameModel* model = GameModel::shareModel();
     titleLabel->setString(model->language == 2 ? "限定 30 步" : "MOVES - 30 MOVES");
-    scoreLabel->setString(formatInt("%d", model->lastMoveScore));
+    scoreLabel->setString(formatText("%d", model->lastMoveScore));
     startCoins(getMoveCoins(model->lastMoveScore));
     AdUser::sharedUser()->upLoadScore(model->lastMoveScore, settings::kBoardMoves);
 }
@@ -187,7 +188,7 @@ Action* OverScene::getCoinAction(int index) {
         CallFunc::create([this, index]() {
             GameModel* model = GameModel::shareModel();
             model->coins += 1;
-            coinsLabel->setString(formatInt("%d", model->coins));
+            coinsLabel->setString(formatText("%d", model->coins));
             Sprite* coin = coinSprites[index];
             coinSprites[index] = nullptr;
             // Kept to the end of the frame: this runs inside the coin's own action.

@@ -1,7 +1,6 @@
 #include "modes/TargetMode.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "app/AdUser.h"
@@ -10,23 +9,13 @@
 #include "engine/core/Director.h"
 #include "model/GameModel.h"
 #include "ui/PopLayer.h"
+#include "ui/ScreenText.h"
 
 using namespace engine;
 
 namespace {
 
 const Color3B kReachedGreen(1, 253, 126);
-
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, pattern, args...);
-    return buf;
-}
-
-Label* makeLabel(const std::string& text, float size) {
-    return Label::createWithTTF(text, settings::kFontFile, size, TextHAlignment::CENTER);
-}
 
 bool chinese() { return GameModel::shareModel()->language == 2; }
 
@@ -88,14 +77,14 @@ void TargetMode::gameInfo(float w, float h) {
     const float large = model->isPad ? 62 : 68;
     const float small = model->isPad ? 38 : 45;
 
-    scoreLabel = makeLabel(format("%d", score), large);
+    scoreLabel = centredLabel(formatText("%d", score), large);
     if (scoreLabel) {
         scoreLabel->setPosition(0.46f * w, h / 2 + 768 - 2 * model->padOffset);
         addChild(scoreLabel);
     }
 
-    Label* stageLabel = makeLabel(format("STAGE %d", stage), small);
-    Label* targetLabel = makeLabel(format("TARGET %d", target), small);
+    Label* stageLabel = centredLabel(formatText("STAGE %d", stage), small);
+    Label* targetLabel = centredLabel(formatText("TARGET %d", target), small);
     if (!stageLabel || !targetLabel) return;
     stageLabel->setAnchorPoint(Vec2(0, 0.5f));
     stageLabel->setPosition(12, h - 0.75f * stageLabel->getContentSize().height);
@@ -103,8 +92,8 @@ void TargetMode::gameInfo(float w, float h) {
     targetLabel->setPosition(stageLabel->getContentSize().width + 64,
                              h - 0.75f * targetLabel->getContentSize().height);
     if (chinese()) {
-        stageLabel->setString(format("第 %d 关", stage));
-        targetLabel->setString(format("目标 %d", target));
+        stageLabel->setString(formatText("第 %d 关", stage));
+        targetLabel->setString(formatText("目标 %d", target));
     }
     addChild(stageLabel);
     addChild(targetLabel);
@@ -112,7 +101,7 @@ void TargetMode::gameInfo(float w, float h) {
 
 void TargetMode::startAction(float w, float h) {
     const float size = GameModel::shareModel()->isPad ? 54 : 60;
-    Label* banner = makeLabel(format("STAGE %d\nTARGET %d", stage, target), size);
+    Label* banner = centredLabel(formatText("STAGE %d\nTARGET %d", stage, target), size);
     auto begin = [this]() {
         GameScene::sceneEnable(true);
         for (ChessSprite* s : starVector) s->setVisible(true);
@@ -122,7 +111,7 @@ void TargetMode::startAction(float w, float h) {
         return;
     }
     banner->setLineSpacing(50);
-    if (chinese()) banner->setString(format("第 %d 关\n目标 %d", stage, target));
+    if (chinese()) banner->setString(formatText("第 %d 关\n目标 %d", stage, target));
     banner->setPosition(-banner->getContentSize().width, h / 2);
     addChild(banner);
     banner->runAction(Sequence::create({
@@ -160,7 +149,7 @@ void TargetMode::markReached() {
 void TargetMode::scoreAction() {
     score += starScore;
     markReached();
-    if (scoreLabel) scoreLabel->setString(format("%d", score));
+    if (scoreLabel) scoreLabel->setString(formatText("%d", score));
     GameModel::shareModel()->stageScore = score;
 }
 
@@ -185,14 +174,14 @@ void TargetMode::overAction() {
     const int n = int(starVector.size());
     const int bonus = bonusForLeft(n);
 
-    overLabel = makeLabel(format("BONUS %d\nREMAINED %d", bonus, n), 64);
+    overLabel = centredLabel(formatText("BONUS %d\nREMAINED %d", bonus, n), 64);
     if (!overLabel) {  // no font: the board still ends
         schedule("dispelLeftStar", [this](float dt) { dispelLeftStar(dt); }, 0.06f);
         score += bonus;
         return;
     }
     overLabel->setLineSpacing(50);
-    if (chinese()) overLabel->setString(format("奖励 %d\n剩余 %d", bonus, n));
+    if (chinese()) overLabel->setString(formatText("奖励 %d\n剩余 %d", bonus, n));
     overLabel->setPosition(-overLabel->getContentSize().width, h / 2);
     addChild(overLabel);
 
@@ -201,8 +190,8 @@ void TargetMode::overAction() {
         CallFunc::create([this, bonus]() {
             schedule("dispelLeftStar", [this](float dt) { dispelLeftStar(dt); }, 0.06f);
             if (bonus < 1) return;
-            Label* measure = makeLabel(chinese() ? "奖励 " : "BONUS ", 64);
-            Label* number = makeLabel(format("%d", bonus), 64);
+            Label* measure = centredLabel(chinese() ? "奖励 " : "BONUS ", 64);
+            Label* number = centredLabel(formatText("%d", bonus), 64);
             if (!measure || !number) return;
             number->setPosition(overLabel->getPositionX() + measure->getContentSize().width / 2,
                                 overLabel->getPositionY() + number->getContentSize().height - 6);
@@ -213,7 +202,7 @@ void TargetMode::overAction() {
                 CallFunc::create([this, number, bonus]() {
                     removeSafely(number);
                     score += bonus;
-                    if (scoreLabel) scoreLabel->setString(format("%d", score));
+                    if (scoreLabel) scoreLabel->setString(formatText("%d", score));
                     markReached();
                 }),
             }));

@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "app/AdUser.h"
-#include "app/Settings.h"
 #include "engine/nodes/Menu.h"
 #include "model/GameModel.h"
 #include "modes/LevelMode.h"
 #include "ui/LevelScene.h"
 #include "ui/ScreenArt.h"
+#include "ui/ScreenText.h"
 
 using namespace engine;
 
@@ -33,18 +33,18 @@ bool WinLayer::init() {
     const Size panel = panelSprite->getContentSize();
 
     const int stars = model->levelStars < 0 || model->levelStars > 3 ? 0 : model->levelStars;
-    if (Sprite* rating = Sprite::createWithSpriteFrameName(formatInt("bStar%d.png", stars))) {
+    if (Sprite* rating = Sprite::createWithSpriteFrameName(formatText("bStar%d.png", stars))) {
         rating->setPosition(panel.width * 0.5f, panel.height * 0.5f + 72);
         panelSprite->addChild(rating);
     }
 
     const float fontSize = model->isPad ? 64 : 70;
-    titleLabel = Label::createWithTTF("YOU WON", settings::kFontFile, fontSize, TextHAlignment::CENTER);
+    titleLabel = centredLabel("YOU WON", fontSize);
     if (titleLabel) {
         titleLabel->setPosition(panel.width * 0.5f, panel.height - 1.8f * titleLabel->getContentSize().height);
         panelSprite->addChild(titleLabel);
     }
-    infoLabel = Label::createWithTTF("USED 30 MOVES", settings::kFontFile, fontSize, TextHAlignment::CENTER);
+    infoLabel = centredLabel("USED 30 MOVES", fontSize);
     if (infoLabel) {
         infoLabel->setPosition(panel.width * 0.5f, panel.height * 0.5f - 86);
         infoLabel->setScale(0.7f);
@@ -65,7 +65,7 @@ void WinLayer::initWin() {
     if (infoLabel) {
         const char* pattern = model->levelLimitType != 0 ? (chinese() ? "你用了 %d 秒" : "USED %d SECONDS")
                                                          : (chinese() ? "你用了 %d 步" : "USED %d MOVES");
-        infoLabel->setString(formatInt(pattern, model->levelUsed));
+        infoLabel->setString(formatText(pattern, model->levelUsed));
     }
     if (model->currLevel > 10 || model->currLevel % 2 == 1) AdUser::sharedUser()->showIntersAd();
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/AdUser.h"
-#include "app/Settings.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
@@ -13,6 +12,7 @@
 #include "ui/LevelSprite.h"
 #include "ui/MenuScene.h"
 #include "ui/ScreenArt.h"
+#include "ui/ScreenText.h"
 
 using namespace engine;
 
@@ -41,7 +41,7 @@ bool LevelScene::init() {
     }
 
     float titleY = H;
-    if (Label* title = Label::createWithTTF("SELECT  STAGE", settings::kFontFile, fontSize, TextHAlignment::CENTER)) {
+    if (Label* title = centredLabel("SELECT  STAGE", fontSize)) {
         titleY = H - 1.8f * title->getContentSize().height;
         title->setPosition(W / 2, titleY);
         addChild(title);
@@ -51,7 +51,7 @@ bool LevelScene::init() {
     char text[32];
     std::snprintf(text, sizeof text, "%d/360", model->totalStars);
     float totalX = W / 2 + 48, totalY = titleY, totalWidth = 0;
-    if (Label* total = Label::createWithTTF(text, settings::kFontFile, fontSize, TextHAlignment::CENTER)) {
+    if (Label* total = centredLabel(text, fontSize)) {
         totalY = titleY - 2 * total->getContentSize().height + 18;
         totalWidth = total->getContentSize().width;
         total->setPosition(totalX, totalY);

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Settings.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/nodes/Label.h"
 #include "model/GameModel.h"
 #include "modes/LevelMode.h"
 #include "ui/ScreenArt.h"
+#include "ui/ScreenText.h"
 
 using namespace engine;
 
@@ -31,7 +31,7 @@ bool LevelSprite::initLevelSprite(int index) {
 
     char number[16];
     std::snprintf(number, sizeof number, "%d", index + 1);
-    if (Label* label = Label::createWithTTF(number, settings::kFontFile, 48, TextHAlignment::CENTER)) {
+    if (Label* label = centredLabel(number, 48)) {
         label->setPosition(size.width / 2, size.height / 2 + 8);
         addChild(label);
     }

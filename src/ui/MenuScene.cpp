@@ -13,6 +13,7 @@
 #include "ui/LevelScene.h"
 #include "ui/PopLayer.h"
 #include "ui/ScreenArt.h"
+#include "ui/ScreenText.h"
 
 using namespace engine;
 
@@ -58,8 +59,8 @@ bool MenuScene::init() {
     const bool wide = model->isPad;
     const bool zh = model->language == 2;
 
-    const std::string playN = formatInt("btn_play_%d_n.png", model->language);
-    const std::string playC = formatInt("btn_play_%d_c.png", model->language);
+    const std::string playN = formatText("btn_play_%d_n.png", model->language);
+    const std::string playC = formatText("btn_play_%d_c.png", model->language);
 
     Sprite* background = imageOrEmpty(Sprite::create("bg_menu.png"));
     Sprite* shine = imageOrEmpty(Sprite::create("bg_shine.png"));
@@ -75,8 +76,8 @@ bool MenuScene::init() {
                                                     [this](Ref* s) { menuCenterCallback(s); });
     soundItem = MenuItemSprite::createWithFrames(soundFrame(), "btn_sound_c.png", [this](Ref* s) { menuSoundCallback(s); });
     auto* more = MenuItemSprite::createWithFrames("btn_more_n.png", "btn_more_c.png", [this](Ref* s) { menuMoreCallback(s); });
-    modeLabel = Label::createWithTTF(zh ? kModes[0].titleZh : kModes[0].title, settings::kFontFile, 56, TextHAlignment::CENTER);
-    descLabel = Label::createWithTTF(zh ? kModes[0].descZh : kModes[0].desc, settings::kFontFile, 56, TextHAlignment::CENTER);
+    modeLabel = centredLabel(zh ? kModes[0].titleZh : kModes[0].title, 56);
+    descLabel = centredLabel(zh ? kModes[0].descZh : kModes[0].desc, 56);
     if (!play || !targetToggle || !timeToggle || !stepToggle || !levelToggle ||
         !showItem || !setPanel || !center || !soundItem || !more || !modeLabel || !descLabel)
         return false;

@@ -1,7 +1,5 @@
 #include "ui/ScreenArt.h"
 
-#include <cstdio>
-
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "model/GameModel.h"
@@ -30,12 +28,6 @@ void setItemFrames(MenuItemSprite* item, const char* normal, const char* pressed
 }
 
 void playClick() { GameModel::shareModel()->playEffect("s_button.mp3"); }
-
-std::string formatInt(const char* pattern, int value) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, pattern, value);
-    return buf;
-}
 
 void fadeToScene(Scene* next) {
     if (next) Director::getInstance()->replaceSceneWithFade(next, 0.5f);

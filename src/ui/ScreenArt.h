@@ -4,8 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-
 #include "engine/core/Geometry.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
@@ -34,9 +32,6 @@ void setItemFrames(engine::MenuItemSprite* item, const char* normal, const char*
 
 // The sound of a button press.
 void playClick();
-
-// `pattern` with its one %d filled in.
-std::string formatInt(const char* pattern, int value);
 
 // Replaces the running scene with `next` through a 0.5 s fade; nothing when
 // `next` could not be built.
