@@ -34,10 +34,11 @@ RunOptions& runOptions() {
 volatile std::sig_atomic_t quitSignal = 0;
 void onQuitSignal(int) { quitSignal = 1; }
 
-// Where the running scene is shown: the shape it was built for, kept.
+// Where the scene on screen is shown: the shape it was built for, kept.
 Letterbox letterboxFor(const Size& drawable) {
     Director* d = Director::getInstance();
-    Size scene = d->getRunningScene() ? d->getRunningScene()->getContentSize() : Size();
+    Scene* shown = d->getShownScene();  // the old scene during the first half of a fade
+    Size scene = shown ? shown->getContentSize() : Size();
     if (scene.width <= 0 || scene.height <= 0) scene = d->getVisibleSize();
     return fitScene(scene, drawable);
 }
