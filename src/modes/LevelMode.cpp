@@ -45,6 +45,18 @@ bool chinese() { return GameModel::shareModel()->language == 2; }
 
 void play(const char* file) { GameModel::shareModel()->playEffect(file); }
 
+// A tap on the limit item: one coin pays for it; without coins a rewarded
+// advert is offered instead and nothing is added (false).
+bool payForLimitItem() {
+    play("s_button.mp3");
+    if (GameModel::shareModel()->coins <= 0) {
+        AdUser::sharedUser()->showRewardedAd();
+        return false;
+    }
+    GameScene::updateCoins(1);
+    return true;
+}
+
 
 }  // namespace
 
@@ -324,24 +336,14 @@ void LevelMode::loseGame() {
 // --- the limit item -------------------------------------------------------------
 
 void LevelMode::menuAddMoveCallback(Ref*) {
-    play("s_button.mp3");
-    if (GameModel::shareModel()->coins <= 0) {
-        AdUser::sharedUser()->showRewardedAd();
-        return;
-    }
-    GameScene::updateCoins(1);
+    if (!payForLimitItem()) return;
     moves += 3;
     if (tipLabel) tipLabel->setString(chinese() ? "加 3 步花费 1 个金币" : "ADDING 3 MOVES");
     showMoves();
 }
 
 void LevelMode::menuAddTimeCallback(Ref*) {
-    play("s_button.mp3");
-    if (GameModel::shareModel()->coins <= 0) {
-        AdUser::sharedUser()->showRewardedAd();
-        return;
-    }
-    GameScene::updateCoins(1);
+    if (!payForLimitItem()) return;
     time += 5;
     if (tipLabel) tipLabel->setString(chinese() ? "加 5 秒花费 1 个金币" : "ADDING 5 SECONDS");
     showTime();

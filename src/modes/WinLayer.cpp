@@ -25,8 +25,7 @@ bool WinLayer::init() {
     GameModel* model = GameModel::shareModel();
     // The rating frames live in the level atlas, which the level selection
     // loads; a level opened another way loads it here.
-    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    if (!frames->isPlistLoaded("levels.plist")) frames->addSpriteFramesWithFile("levels.plist");
+    loadAtlas("levels.plist");
 
     panelSprite = imageOrEmpty(Sprite::create("bg_win.png"));  // keeps the buttons usable without the image
     addDialogPanel(this, panelSprite, 200);

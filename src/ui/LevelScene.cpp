@@ -26,8 +26,7 @@ LevelScene* LevelScene::createScene() { return initAutoreleased(new LevelScene()
 bool LevelScene::init() {
     if (!Scene::init()) return false;
     GameModel* model = GameModel::shareModel();
-    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    if (!frames->isPlistLoaded("levels.plist")) frames->addSpriteFramesWithFile("levels.plist");
+    loadAtlas("levels.plist");
 
     const Size visible = Director::getInstance()->getVisibleSize();
     const float W = visible.width, H = visible.height;

@@ -52,8 +52,7 @@ Action* MenuScene::labelAction() { return Sequence::create({DelayTime::create(3)
 bool MenuScene::init() {
     if (!Scene::init()) return false;
     GameModel* model = GameModel::shareModel();
-    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    if (!frames->isPlistLoaded("stars.plist")) frames->addSpriteFramesWithFile("stars.plist");
+    loadAtlas("stars.plist");
     const Size size = Director::getInstance()->getVisibleSize();
     const float w = size.width, h = size.height, p = model->padOffset;
     const bool wide = model->isPad;

@@ -14,6 +14,11 @@ void stretchToScreen(Sprite* image, float w, float h) {
     if (s.width > 0 && s.height > 0) image->setScale(w / s.width, h / s.height);
 }
 
+void loadAtlas(const char* plist) {
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    if (!frames->isPlistLoaded(plist)) frames->addSpriteFramesWithFile(plist);
+}
+
 const char* soundFrame() { return GameModel::shareModel()->sound ? "btn_sound_n.png" : "btn_sound_c.png"; }
 
 void toggleSound(MenuItemSprite* soundItem) {

@@ -21,6 +21,9 @@ engine::Sprite* imageOrEmpty(engine::Sprite* image);
 // image is only centred).
 void stretchToScreen(engine::Sprite* image, float w, float h);
 
+// Loads the frames of an atlas unless they are loaded already.
+void loadAtlas(const char* plist);
+
 // The sound button's normal frame for the current sound setting.
 const char* soundFrame();
 
