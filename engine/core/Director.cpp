@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/DrawRect.h"
 #include "engine/input/Touch.h"
@@ -35,6 +36,8 @@ void Director::reset() {
     d->designSize_ = {1000, 2000};
     d->sceneSize_ = {};
     d->buildingScene_ = false;
+    d->frameListener_ = nullptr;
+    d->listenedFrame_ = {};
     d->animationInterval_ = 1.0 / 60;
     d->displayStats_ = false;
     d->animating_ = true;
@@ -75,7 +78,17 @@ Size Director::getVisibleSize() const {
 
 Size Director::beginSceneBuild() {
     buildingScene_ = true;
+    const Size frame = getFrameSize();
+    if (frameListener_ && (frame.width != listenedFrame_.width || frame.height != listenedFrame_.height)) {
+        listenedFrame_ = frame;
+        frameListener_(frame);
+    }
     return frameVisibleSize();
+}
+
+void Director::setFrameChangeListener(std::function<void(const Size& frame)> listener) {
+    frameListener_ = std::move(listener);
+    listenedFrame_ = getFrameSize();
 }
 
 void Director::sceneStarted() {

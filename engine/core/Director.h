@@ -40,6 +40,11 @@ public:
     Size getVisibleSize() const;
     // Called by Scene::init: a new scene is being built; returns its size.
     Size beginSceneBuild();
+    // `listener(frame)` runs when a scene starts building for a frame of
+    // another size than when the listener was set or last ran (the window was
+    // resized), before the scene reads any layout value: the game re-reads
+    // the screen's shape there, so scenes already built keep theirs.
+    void setFrameChangeListener(std::function<void(const Size& frame)> listener);
     Vec2 getVisibleOrigin() const { return {0, 0}; }
     Size getFrameSize() const;         // pixels, from the view
     // Design units to frame pixels.
@@ -95,6 +100,8 @@ private:
     Size designSize_{1000, 2000};
     Size sceneSize_;                // the running scene's size (0 x 0: none)
     bool buildingScene_ = false;    // between Scene::init and that scene running
+    std::function<void(const Size&)> frameListener_;
+    Size listenedFrame_;            // the frame size the listener last saw
     double animationInterval_ = 1.0 / 60;
     bool displayStats_ = false;
     bool animating_ = true;

@@ -49,6 +49,15 @@ bool AppDelegate::applicationDidFinishLaunching() {
     model->language = engine::getCurrentLanguage() == engine::LanguageType::CHINESE ? 2 : 1;
     AdUser::registerNatives();
 
+    // A window resized to another shape: scenes built from then on use the
+    // layout of that shape (the one on screen keeps its own).
+    director->setFrameChangeListener([](const engine::Size& frame) {
+        GameModel* m = GameModel::shareModel();
+        float ratio = frame.width / frame.height;
+        m->isPad = double(ratio) >= 0.6;
+        m->padOffset = m->isPad ? 108 : 0;
+    });
+
     director->runWithScene(MenuScene::createScene());
     return true;
 }

@@ -1,6 +1,7 @@
 // The Director: resolution policy, the frame loop switch, scene changes at
 // once and through a fade, and work handed over from other threads.
 #include <thread>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "engine/actions/Action.h"
@@ -95,6 +96,23 @@ TEST_F(DirectorTest, AResizedFrameReachesTheNextSceneWhileTheRunningOneKeepsItsS
     advance(1.0, 1.0f / 60);
     EXPECT_EQ(director()->getVisibleSize(), game->builtFor);
     EXPECT_EQ(LayerColor::create({0, 0, 0, 128})->getContentSize(), game->builtFor);
+}
+
+TEST_F(DirectorTest, TheFrameChangeListenerRunsWhenASceneIsBuiltForAResizedFrame) {
+    FixedView* view = FixedView::create({1080, 1920});
+    director()->setOpenGLView(view);
+    std::vector<Size> seen;
+    director()->setFrameChangeListener([&](const Size& frame) { seen.push_back(frame); });
+    director()->replaceScene(LayoutScene::create());
+    EXPECT_TRUE(seen.empty()) << "same frame as when the listener was set";
+
+    view->resize({1536, 2048});
+    advance(0.1, 1.0f / 60);
+    EXPECT_TRUE(seen.empty()) << "a resize alone changes nothing until a scene is built";
+    LayoutScene::create();
+    LayoutScene::create();
+    ASSERT_EQ(seen.size(), 1u) << "once per new frame size";
+    EXPECT_EQ(seen[0], Size(1536, 2048));
 }
 
 TEST_F(DirectorTest, StoppedAnimationFreezesTheClock) {

@@ -173,4 +173,6 @@ TEST_F(PopDialog, AQuestionOnAMenuBuiltBeforeAResizeCoversTheMenuAndTheGameGetsT
     TargetMode* game = showing<TargetMode>();
     ASSERT_NE(game, nullptr);
     EXPECT_NEAR(game->getContentSize().height, 1000.0f * 1024 / 768, 0.01) << "the next scene is built for the new frame";
+    EXPECT_TRUE(model().isPad) << "and with the layout of its shape (768 / 1024 is a wide screen)";
+    EXPECT_EQ(model().padOffset, 108);
 }
