@@ -66,9 +66,9 @@ void BM_LevelSelectFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelSelectFirstFrame)->Unit(benchmark::kMillisecond);
 
-// One frame of scrolling: move the grid and draw it.
-void BM_LevelSelectScrollFrame(benchmark::State& state) {
-    Session s(true);
+// Opens the level selection, then each timed frame moves the grid one step
+// (back to the top after the far end) and draws it.
+void scrollFrames(Session& s, benchmark::State& state) {
     auto* scene = LevelScene::createScene();
     engine::Director::getInstance()->replaceScene(scene);
     s.harness->step(1.0f / 60);
@@ -78,6 +78,12 @@ void BM_LevelSelectScrollFrame(benchmark::State& state) {
         scene->scrollView->setContentOffset(engine::Vec2(0, y));
         s.harness->step(1.0f / 60);
     }
+}
+
+// One frame of scrolling: move the grid and draw it.
+void BM_LevelSelectScrollFrame(benchmark::State& state) {
+    Session s(true);
+    scrollFrames(s, state);
 }
 BENCHMARK(BM_LevelSelectScrollFrame)->Unit(benchmark::kMillisecond);
 
@@ -93,15 +99,7 @@ void BM_LevelSelectScrollFrameWindow(benchmark::State& state) {
     view->release();  // the Ptr holds the one reference
     view->renderer().setViewport(kFrameW / 1000.0f, kFrameW, kFrameH);
     engine::Director::getInstance()->setRenderer(&view->renderer());
-    auto* scene = LevelScene::createScene();
-    engine::Director::getInstance()->replaceScene(scene);
-    s.harness->step(1.0f / 60);
-    float y = 0;
-    for (auto _ : state) {
-        y = y <= -3000 ? 0 : y - 37;
-        scene->scrollView->setContentOffset(engine::Vec2(0, y));
-        s.harness->step(1.0f / 60);
-    }
+    scrollFrames(s, state);
     engine::Director::getInstance()->setRenderer(nullptr);
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
     s.harness->step(1.0f / 60);
