@@ -17,14 +17,11 @@
 #include "modes/TimeMode.h"
 #include "ui/LevelScene.h"
 #include "ui/MenuScene.h"
+#include "ui/ScreenArt.h"
 
 using namespace engine;
 
 namespace {
-
-void click() { GameModel::shareModel()->playEffect("s_button.mp3"); }
-
-const char* soundFrame() { return GameModel::shareModel()->sound ? "btn_sound_n.png" : "btn_sound_c.png"; }
 
 float heightOf(const Node* n) { return n->getContentSize().height; }
 float widthOf(const Node* n) { return n->getContentSize().width; }
@@ -52,27 +49,9 @@ void setLinePitch(Label* l, float pitch) { l->setLineSpacing(pitch - lineBox(l))
 // Lines as far apart as if each were as tall as the font size, `spacing` between them.
 void setPitchSpacing(Label* l, float spacing) { setLinePitch(l, l->getTTFConfig().fontSize + spacing); }
 
-// A decorative image, or an empty sprite when it is missing (the engine has
-// already named the file): the screen still works without it.
-Sprite* imageOrEmpty(Sprite* image) { return image ? image : Sprite::create(); }
-
-void stretchToScreen(Sprite* image, float w, float h) {
-    const Size s = image->getContentSize();
-    image->setPosition(w / 2, h / 2);
-    if (s.width > 0 && s.height > 0) image->setScale(w / s.width, h / s.height);
-}
-
 }  // namespace
 
-PauseLayer* PauseLayer::create() {
-    auto* obj = new PauseLayer();
-    if (!obj->init()) {
-        obj->release();
-        return nullptr;
-    }
-    obj->autorelease();
-    return obj;
-}
+PauseLayer* PauseLayer::create() { return initAutoreleased(new PauseLayer()); }
 
 bool PauseLayer::init() {
     if (!initWithColor(Color4B(0, 0, 0, 0))) return false;
@@ -197,7 +176,7 @@ bool PauseLayer::buildTexts(float w, float h, bool wide) {
 }
 
 void PauseLayer::menuResumeCallback(Ref*) {
-    click();
+    playClick();
     // Kept alive to the end of the frame: this runs inside our own menu's touch.
     retain();
     autorelease();
@@ -206,17 +185,17 @@ void PauseLayer::menuResumeCallback(Ref*) {
 }
 
 void PauseLayer::menuBackCallback(Ref*) {
-    click();
+    playClick();
     Scene* next = nullptr;
     if (GameModel::shareModel()->gameMode == 4)
         next = LevelScene::createScene();
     else
         next = MenuScene::createScene();
-    if (next) Director::getInstance()->replaceSceneWithFade(next, 0.5f);
+    fadeToScene(next);
 }
 
 void PauseLayer::menuReplayCallback(Ref*) {
-    click();
+    playClick();
     GameModel* model = GameModel::shareModel();
     Scene* next = nullptr;
     switch (model->gameMode) {
@@ -232,12 +211,10 @@ void PauseLayer::menuReplayCallback(Ref*) {
         case 4: next = LevelMode::createScene(); break;
         default: return;
     }
-    if (next) Director::getInstance()->replaceSceneWithFade(next, 0.5f);
+    fadeToScene(next);
 }
 
 void PauseLayer::menuSoundCallback(Ref*) {
-    click();
-    GameModel* model = GameModel::shareModel();
-    model->sound = !model->sound;
-    if (Sprite* image = Sprite::createWithSpriteFrameName(soundFrame())) soundItem->setNormalImage(image);
+    playClick();
+    toggleSound(soundItem);
 }

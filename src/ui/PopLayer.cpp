@@ -1,6 +1,5 @@
 #include "ui/PopLayer.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/AdUser.h"
@@ -13,55 +12,29 @@
 #include "model/GameModel.h"
 #include "modes/OverScene.h"
 #include "modes/TargetMode.h"
+#include "ui/ScreenArt.h"
+#include "ui/ScreenText.h"
 
 using namespace engine;
 
-namespace {
-
-std::string format(const char* pattern, int value) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, pattern, value);
-    return buf;
-}
-
-void click() { GameModel::shareModel()->playEffect("s_button.mp3"); }
-
-template <class S>
-void fadeTo(S* scene) {
-    if (scene) Director::getInstance()->replaceSceneWithFade(scene, 0.5f);
-}
-
-}  // namespace
-
-PopLayer* PopLayer::create() {
-    auto* obj = new PopLayer();
-    if (!obj->init()) {
-        obj->release();
-        return nullptr;
-    }
-    obj->autorelease();
-    return obj;
-}
+PopLayer* PopLayer::create() { return initAutoreleased(new PopLayer()); }
 
 bool PopLayer::init() {
-    if (!initWithColor(Color4B(0, 0, 0, 150))) return false;
+    if (!initWithColor(kDialogDim)) return false;
     return GameModel::shareModel()->popType == 2 ? buildRating() : buildQuestion();
 }
 
 bool PopLayer::buildQuestion() {
     GameModel* model = GameModel::shareModel();
-    const Size size = Director::getInstance()->getVisibleSize();
     Sprite* panel = Sprite::create("bg_pop.png");
     auto* tick = MenuItemSprite::createWithFrames("btn_tick_n.png", "btn_tick_c.png",
                                                   [this](Ref* s) { menuTickCallback(s); });
     auto* close = MenuItemSprite::createWithFrames("btn_close_n.png", "btn_close_c.png",
                                                    [this](Ref* s) { menuCloseCallback(s); });
-    Label* question = Label::createWithTTF("CONTINUE GAME", settings::kFontFile, 48, TextHAlignment::CENTER);
+    Label* question = centredLabel("CONTINUE GAME", 48);
     if (!panel || !tick || !close || !question) return false;
 
-    panel->setPosition(size.width / 2, size.height / 2);
-    panel->setScale(0.85f);
-    addChild(panel);
+    addDialogPanel(this, panel);
     const Size ps = panel->getContentSize();
 
     tick->setPosition(0.68f * ps.width, 124);
@@ -76,31 +49,26 @@ bool PopLayer::buildQuestion() {
     question->setPosition(ps.width / 2, ps.height / 2 + question->getContentSize().height + 32);
     const bool zh = model->language == 2;
     if (model->isRetry)
-        question->setString(format(zh ? "再试一次第 %d 关 - 5 个金币 ?" : "TRY STAGE %d AGAIN - 5 COINS ?", model->tempStage));
+        question->setString(formatText(zh ? "再试一次第 %d 关 - 5 个金币 ?" : "TRY STAGE %d AGAIN - 5 COINS ?", model->tempStage));
     else
-        question->setString(format(zh ? "上次玩到第 %d 关, 是否继续 ?" : "CONTINUE GAME AT STAGE %d ?", model->stage));
+        question->setString(formatText(zh ? "上次玩到第 %d 关, 是否继续 ?" : "CONTINUE GAME AT STAGE %d ?", model->stage));
     panel->addChild(question);
     return true;
 }
 
 bool PopLayer::buildRating() {
     GameModel* model = GameModel::shareModel();
-    const Size size = Director::getInstance()->getVisibleSize();
     const float fontSize = model->isPad ? 64 : 70;
     Sprite* panel = Sprite::create("bg_win.png");
-    Label* title = Label::createWithTTF("Enjoy our game?", settings::kFontFile, fontSize, TextHAlignment::CENTER);
-    Label* message = Label::createWithTTF("Would you mind taking a minute \nto give us 5 stars?\nThank You !",
-                                          settings::kFontFile, fontSize, TextHAlignment::CENTER);
+    Label* title = centredLabel("Enjoy our game?", fontSize);
+    Label* message = centredLabel("Would you mind taking a minute \nto give us 5 stars?\nThank You !", fontSize);
     auto* tick = MenuItemSprite::createWithFrames("btn_tick_n.png", "btn_tick_c.png",
                                                   [this](Ref* s) { menuNowCallback(s); });
     auto* close = MenuItemSprite::createWithFrames("btn_close_n.png", "btn_close_c.png",
                                                    [this](Ref* s) { menuLaterCallback(s); });
     if (!panel || !title || !message || !tick || !close) return false;
 
-    panel->setPosition(size.width / 2, size.height / 2);
-    panel->setScale(0.85f);
-    panel->setOpacity(200);
-    addChild(panel);
+    addDialogPanel(this, panel, 200);
     const Size ps = panel->getContentSize();
 
     title->setPosition(ps.width / 2, ps.height - 2 * title->getContentSize().height - 16);
@@ -121,10 +89,10 @@ bool PopLayer::buildRating() {
 }
 
 void PopLayer::menuTickCallback(Ref*) {
-    click();
+    playClick();
     GameModel* model = GameModel::shareModel();
     if (!model->isRetry) {  // continue the saved game
-        fadeTo(TargetMode::createScene());
+        fadeToScene(TargetMode::createScene());
         return;
     }
     if (model->coins > 4) {  // a paid retry of the missed stage
@@ -140,18 +108,18 @@ void PopLayer::menuTickCallback(Ref*) {
 }
 
 void PopLayer::menuCloseCallback(Ref*) {
-    click();
+    playClick();
     GameModel* model = GameModel::shareModel();
     if (model->isRetry) {  // the results of the game that just ended
         model->isRetry = false;
-        fadeTo(OverScene::createScene());
+        fadeToScene(OverScene::createScene());
         return;
     }
     // Declining to continue starts a new classic game at stage 1.
     model->isContinue = false;
     model->stage = 1;
     model->stageScore = 0;
-    fadeTo(TargetMode::createScene());
+    fadeToScene(TargetMode::createScene());
 }
 
 void PopLayer::closeRating() {
@@ -165,13 +133,13 @@ void PopLayer::closeRating() {
 }
 
 void PopLayer::menuNowCallback(Ref*) {
-    click();
+    playClick();
     GameModel::shareModel()->isReview = true;
     AdUser::sharedUser()->openURL(settings::kStoreUrl);
     closeRating();
 }
 
 void PopLayer::menuLaterCallback(Ref*) {
-    click();
+    playClick();
     closeRating();
 }
