@@ -26,15 +26,7 @@ float heightOf(const Node* n) { return n ? n->getContentSize().height : 0; }
 
 }  // namespace
 
-GameScene* GameScene::createScene() {
-    auto* scene = new GameScene();
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
+GameScene* GameScene::createScene() { return initAutoreleased(new GameScene()); }
 
 bool GameScene::init() {
     if (!Scene::init()) return false;

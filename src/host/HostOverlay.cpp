@@ -45,15 +45,7 @@ std::string hostText(const char* english, const char* chinese) {
     return engine::getCurrentLanguage() == engine::LanguageType::CHINESE ? chinese : english;
 }
 
-BannerStrip* BannerStrip::create() {
-    auto* b = new BannerStrip();
-    if (!b->init()) {
-        b->release();
-        return nullptr;
-    }
-    b->autorelease();
-    return b;
-}
+BannerStrip* BannerStrip::create() { return engine::initAutoreleased(new BannerStrip()); }
 
 bool BannerStrip::init() {
     if (!Layer::init()) return false;
@@ -79,12 +71,7 @@ HostOverlay* HostOverlay::create(Kind kind, std::function<void()> onClose, std::
     o->kind_ = kind;
     o->onClose_ = std::move(onClose);
     o->sections_ = std::move(sections);
-    if (!o->init()) {
-        o->release();
-        return nullptr;
-    }
-    o->autorelease();
-    return o;
+    return engine::initAutoreleased(o);
 }
 
 bool HostOverlay::init() {
