@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
 
     if (!cl->dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(cl->dataDir);
     host::checkDataFolder(std::cerr);  // the window still opens: the player is told at once
+    if (!host::claimDataFolder(std::cerr)) return 1;
 
     // The platform's native entry makes the one application object.
     AppDelegate& app = AppDelegate::nativeEntry();

@@ -153,6 +153,7 @@ int runScript(const SessionOptions& o, const std::string& script) {
     engine::Harness h(ho, [] { return std::make_unique<AppDelegate>(); });
     if (o.seeded) engine::setRandomSeed(o.seed);  // the harness takes 0 for "no seed"; --seed 0 is a seed
     host::checkDataFolder(std::cerr);  // the game still plays; its saves are counted
+    if (!host::claimDataFolder(std::cerr)) return 1;
     if (!h.start()) {
         std::cerr << "lumora: the game could not start" << std::endl;
         return 2;

@@ -1,5 +1,10 @@
 #include "host/DataFolder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <ostream>
 #include <string>
 
@@ -12,6 +17,22 @@ bool checkDataFolder(std::ostream& err) {
     if (engine::FileUtils::getInstance()->checkWritablePath(error)) return true;
     err << "lumora: the game cannot be saved: " << error << " (choose another folder with --data-dir DIR)"
         << std::endl;
+    return false;
+}
+
+bool claimDataFolder(std::ostream& err) {
+    const std::string folder = engine::FileUtils::getInstance()->getWritablePath();
+    if (folder.empty()) return true;
+    const std::string path = folder + "/lumora.lock";
+    // Kept open until the process ends: the lock lives exactly as long as the game.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return true;  // a folder the game cannot write in is reported by checkDataFolder
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    const bool held = errno == EWOULDBLOCK;
+    ::close(fd);
+    if (!held) return true;
+    err << "lumora: another game is already playing with the data folder '" << folder
+        << "'; close it first, or choose another folder with --data-dir DIR" << std::endl;
     return false;
 }
 

@@ -45,10 +45,11 @@ DesktopHost::~DesktopHost() {
 }
 
 std::vector<std::pair<std::string, std::string>> DesktopHost::boardSections() {
-    return {{settings::kBoardClassic, hostText("Classic", "经典")},
-            {settings::kBoardTimed, hostText("Timed", "限时")},
-            {settings::kBoardMoves, hostText("Moves", "步数")},
-            {settings::kBoardAdventure, hostText("Adventure", "闯关")}};
+    // The modes under the names the main menu gives them.
+    return {{settings::kBoardClassic, hostText("Classic", "经典过关")},
+            {settings::kBoardTimed, hostText("Timed", "限时 60 秒")},
+            {settings::kBoardMoves, hostText("Moves", "限定 30 步")},
+            {settings::kBoardAdventure, hostText("Adventure", "冒险模式")}};
 }
 
 void DesktopHost::callStaticVoidMethod(const engine::HostCall& call) {

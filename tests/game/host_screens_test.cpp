@@ -90,7 +90,7 @@ TEST_P(HostScreens, OverlaysAreDrawnAboveTheGame) {
     AdUser::sharedUser()->showLeaderboard();
     h().advance(0.1f);
     shot("leaderboard", board);
-    EXPECT_NE(h().findLabel(shape.lang == engine::LanguageType::CHINESE ? "经典" : "Classic"), nullptr);
+    EXPECT_NE(h().findLabel(shape.lang == engine::LanguageType::CHINESE ? "经典过关" : "Classic"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, HostScreens,

@@ -65,6 +65,32 @@ TEST_F(ProgramTest, AFolderThatCannotHoldTheSaveIsNamedAtOnceAndTheSessionFails)
               std::filesystem::perms::owner_all);
 }
 
+// Two games on one folder: the second would overwrite the first one's
+// progress with its own when it saves, so it is refused and saves nothing.
+TEST_F(ProgramTest, ASecondGameOnTheSameDataFolderIsRefusedAndTheFirstKeepsItsSave) {
+    gameproc::GameProcess first;
+    ASSERT_TRUE(first.start(programtest::program(), {"--headless", "--data-dir", data, "--script", "-"}));
+    auto menu = dumpAfter(first, "hostcoins\nbackground\nforeground\nwait 0.5\n");
+    EXPECT_EQ(menu["scene"].s, "MenuScene");
+
+    auto second = gameproc::run(programtest::program(), {"--headless", "--data-dir", data, "--script", "-"},
+                                "wait 0.5\nquit\n");
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.err.find("another game is already playing"), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find(data), std::string::npos) << second.err;
+
+    first.send("quit\n");
+    EXPECT_EQ(first.wait(), 0) << first.errors();
+    std::ifstream saved(data + "/UserDefault.xml");
+    const std::string xml((std::istreambuf_iterator<char>(saved)), {});
+    EXPECT_NE(xml.find("\"coins\">40<"), std::string::npos) << "the first game's 10 extra coins stay: " << xml;
+
+    // Once the first game has ended, the folder is free again.
+    auto later = gameproc::run(programtest::program(), {"--headless", "--data-dir", data, "--script", "-"},
+                               "wait 0.5\nquit\n");
+    EXPECT_EQ(later.status, 0) << later.err;
+}
+
 // The real window loop without a display (SDL's offscreen driver).
 TEST_F(ProgramTest, WindowedGameWarnsAtOnceLogsItsNativeEntryOnceAndEndsWithTheSavesStatus) {
     std::ofstream(data + "/plain") << "not a folder";

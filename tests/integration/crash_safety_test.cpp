@@ -74,7 +74,7 @@ TEST_F(ProgramTest, KilledAtRandomMomentsTheSaveIsAlwaysWhole) {
     int unfinished = 0;
     for (const auto& e : std::filesystem::directory_iterator(data)) {
         const std::string name = e.path().filename().string();
-        if (name == "UserDefault.xml") continue;
+        if (name == "UserDefault.xml" || name == "lumora.lock") continue;  // the lock holds no data
         EXPECT_EQ(name.rfind("UserDefault.xml.", 0), 0u) << name;
         EXPECT_EQ(name.find("damaged"), std::string::npos) << "the save was never found damaged";
         ++unfinished;
