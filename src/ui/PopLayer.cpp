@@ -17,6 +17,23 @@
 
 using namespace engine;
 
+namespace {
+
+// The two answers in one menu on the panel: the tick at `tickX` of its width,
+// the close mirrored about the middle, both at height `y` and scale `scale`.
+void addAnswerButtons(Sprite* panel, MenuItem* tick, MenuItem* close, float tickX, float y, float scale) {
+    const float w = panel->getContentSize().width;
+    tick->setPosition(tickX * w, y);
+    tick->setScale(scale);
+    close->setPosition((1 - tickX) * w, y);
+    close->setScale(scale);
+    Menu* menu = Menu::create({tick, close});
+    menu->setPosition(0, 0);
+    panel->addChild(menu);
+}
+
+}  // namespace
+
 PopLayer* PopLayer::create() { return initAutoreleased(new PopLayer()); }
 
 bool PopLayer::init() {
@@ -37,13 +54,7 @@ bool PopLayer::buildQuestion() {
     addDialogPanel(this, panel);
     const Size ps = panel->getContentSize();
 
-    tick->setPosition(0.68f * ps.width, 124);
-    tick->setScale(0.65f);
-    close->setPosition(0.32f * ps.width, 124);
-    close->setScale(0.65f);
-    Menu* menu = Menu::create({tick, close});
-    menu->setPosition(0, 0);
-    panel->addChild(menu);
+    addAnswerButtons(panel, tick, close, 0.68f, 124, 0.65f);
 
     // Placed by the height of "CONTINUE GAME" whatever the final text.
     question->setPosition(ps.width / 2, ps.height / 2 + question->getContentSize().height + 32);
@@ -78,13 +89,7 @@ bool PopLayer::buildRating() {
     message->setPosition(ps.width / 2, ps.height / 2);
     panel->addChild(message);
 
-    tick->setPosition(0.7f * ps.width, 146);
-    tick->setScale(0.7f);
-    close->setPosition(0.3f * ps.width, 146);
-    close->setScale(0.7f);
-    Menu* menu = Menu::create({tick, close});
-    menu->setPosition(0, 0);
-    panel->addChild(menu);
+    addAnswerButtons(panel, tick, close, 0.7f, 146, 0.7f);
     return true;
 }
 
