@@ -46,10 +46,10 @@ DesktopHost::~DesktopHost() {
 
 std::vector<std::pair<std::string, std::string>> DesktopHost::boardSections() {
     // The modes under the names the main menu gives them.
-    return {{settings::kBoardClassic, hostText("Classic", "经典过关")},
-            {settings::kBoardTimed, hostText("Timed", "限时 60 秒")},
-            {settings::kBoardMoves, hostText("Moves", "限定 30 步")},
-            {settings::kBoardAdventure, hostText("Adventure", "冒险模式")}};
+    return {{settings::kBoardClassic, hostText(TextId::HostBoardClassic)},
+            {settings::kBoardTimed, hostText(TextId::HostBoardTimed)},
+            {settings::kBoardMoves, hostText(TextId::HostBoardMoves)},
+            {settings::kBoardAdventure, hostText(TextId::HostBoardAdventure)}};
 }
 
 void DesktopHost::callStaticVoidMethod(const engine::HostCall& call) {
@@ -95,7 +95,7 @@ void DesktopHost::showOverlay(HostOverlay::Kind kind) {
     if (!overlay_) return;
     if (kind != HostOverlay::Kind::Leaderboard) freezeGame();
     if (kind == HostOverlay::Kind::Interstitial)
-        overlay_->setCloseText(hostText("Close", "关闭") + " (" +
+        overlay_->setCloseText(hostText(TextId::HostClose) + " (" +
                                    std::to_string(int(std::ceil(options_.interstitialCloseDelay))) + ")",
                                options_.interstitialCloseDelay <= 0);
     update(0);
@@ -152,19 +152,18 @@ void DesktopHost::update(float dt) {
         if (overlay_->kind() == HostOverlay::Kind::Interstitial) {
             float left = options_.interstitialCloseDelay - overlayTime_;
             if (left > 0)
-                overlay_->setCloseText(hostText("Close", "关闭") + " (" +
+                overlay_->setCloseText(hostText(TextId::HostClose) + " (" +
                                            std::to_string(int(std::ceil(left))) + ")",
                                        false);
             else if (!overlay_->isCloseEnabled())
-                overlay_->setCloseText(hostText("Close", "关闭"), true);
+                overlay_->setCloseText(hostText(TextId::HostClose), true);
         } else if (overlay_->kind() == HostOverlay::Kind::Rewarded) {
             float left = options_.rewardedSeconds - overlayTime_;
             if (left <= 0) {
                 finishOverlay(true);
             } else {
                 int s = int(std::ceil(left));
-                overlay_->setStatus(hostText("Reward in ", "奖励倒计时 ") + std::to_string(s) +
-                                    hostText(" s", " 秒"));
+                overlay_->setStatus(formatText(hostText(TextId::HostRewardIn).c_str(), s));
             }
         }
     }
