@@ -14,6 +14,7 @@
 
 #include "board/ChessSprite.h"
 #include "core/Board.h"
+#include "ui/GameText.h"
 
 class GameScene;
 // The play scene being shown, or null.
@@ -116,7 +117,9 @@ protected:
     void releaseSelected();
     // Drops s from starVector (releasing that reference) and from the scene.
     void removeStar(ChessSprite* s);
-    void setTip(const char* english, const char* chinese);
+    // Shows the text of `id` on the tip line, in the game's language.
+    void setTip(TextId id);
+    void clearTip();
     void replayFalls(const core::FallList& falls);
     void replayShifts(const core::ShiftList& shifts);
     // Takes the tiles of `cells` into selectedStars, in that order.
