@@ -52,113 +52,155 @@ Vec2 toDesign(const Letterbox& lb, float pixelsPerPoint, int x, int y) {
 void setRunOptions(const RunOptions& options) { runOptions() = options; }
 const RunOptions& getRunOptions() { return runOptions(); }
 
-int runWindowed(Application& app) {
+bool WindowLoop::start() {
     markMainThread();
     const RunOptions& options = getRunOptions();
     if (!options.assetsDir.empty()) FileUtils::getInstance()->setAssetsDirectory(options.assetsDir);
     if (!options.dataDir.empty()) FileUtils::getInstance()->setWritablePath(options.dataDir);
 
-    app.initGLContextAttrs();  // read when the window's GL context is made
+    app_.initGLContextAttrs();  // read when the window's GL context is made
     Director* director = Director::getInstance();
-    auto* view = dynamic_cast<WindowView*>(director->getOpenGLView());
-    if (!view) {
+    view_ = dynamic_cast<WindowView*>(director->getOpenGLView());
+    if (!view_) {
         GLView* made = GLView::create(options.windowTitle);
-        view = dynamic_cast<WindowView*>(made);
-        if (!view) return 1;  // the reason is logged
-        director->setOpenGLView(view);
+        view_ = dynamic_cast<WindowView*>(made);
+        if (!view_) return false;  // the reason is logged
+        director->setOpenGLView(view_);
     }
-    director->setRenderer(&view->renderer());
+    director->setRenderer(&view_->renderer());
+    if (!app_.applicationDidFinishLaunching()) {
+        logMessage("the game could not start");
+        director->setRenderer(nullptr);
+        return false;
+    }
+    started_ = true;
+    last_ = SDL_GetPerformanceCounter();
+    return true;
+}
 
+void WindowLoop::requestQuit() { quitSignal = 1; }
+
+bool WindowLoop::step() {
+    if (!started_) return false;
+    SDL_Event e;
+    while (!quit_ && SDL_PollEvent(&e) != 0) handleEvent(e);
+    if (quitSignal) quit_ = true;
+    if (quit_) return false;
+    if (!background_) frame();
+    return true;
+}
+
+void WindowLoop::frame() {
+    Director* director = Director::getInstance();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    Uint64 now = SDL_GetPerformanceCounter();
+    // A stall (a dragged window, a debugger) is not played back at once.
+    float dt = float(std::min(0.25, double(now - last_) / freq));
+    last_ = now;
+    Letterbox lb = letterboxFor(view_->drawableSize());
+    view_->renderer().setViewport(lb.scale, lb.frameW, lb.frameH, lb.offX, lb.offY);
+    director->tick(dt);
+    if (Host* host = HostCalls::getInstance()->getHost()) host->update(dt);
+}
+
+void WindowLoop::waitForWork() {
+    if (!started_ || quit_) return;
+    if (background_) {
+        SDL_WaitEventTimeout(nullptr, 100);  // leaves the event for the next step
+        return;
+    }
+    // Vsync paces the loop; without it, sleep out the rest of the frame.
+    const double freq = double(SDL_GetPerformanceFrequency());
+    double spent = double(SDL_GetPerformanceCounter() - last_) / freq;
+    double interval = Director::getInstance()->getAnimationInterval();
+    if (spent < interval * 0.9) SDL_Delay(Uint32((interval - spent) * 1000 * 0.9));
+}
+
+int WindowLoop::finish() {
+    if (!started_) return 1;
+    goBackground();
+    Director::getInstance()->setRenderer(nullptr);
+    started_ = false;
+    return 0;
+}
+
+void WindowLoop::goBackground() {
+    if (background_) return;
+    background_ = true;
+    app_.applicationDidEnterBackground();
+}
+
+void WindowLoop::goForeground() {
+    if (!background_) return;
+    background_ = false;
+    app_.applicationWillEnterForeground();
+    last_ = SDL_GetPerformanceCounter();  // the time away is not game time
+}
+
+void WindowLoop::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(e.window);
+        break;
+    case SDL_KEYDOWN:
+        handleKey(e.key);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        handleMouseButton(e.button);
+        break;
+    case SDL_MOUSEMOTION:
+        handleMouseMotion(e.motion);
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowLoop::handleWindowEvent(const SDL_WindowEvent& e) {
+    if (e.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+    else if (e.event == SDL_WINDOWEVENT_MINIMIZED) goBackground();
+    else if (e.event == SDL_WINDOWEVENT_RESTORED || e.event == SDL_WINDOWEVENT_MAXIMIZED) goForeground();
+}
+
+void WindowLoop::handleKey(const SDL_KeyboardEvent& e) {
+    if (e.keysym.sym == SDLK_F11 && !e.repeat) view_->setFullscreen(!view_->isFullscreen());
+}
+
+void WindowLoop::handleMouseButton(const SDL_MouseButtonEvent& e) {
+    if (e.button != SDL_BUTTON_LEFT) return;
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    // Touches map through the letterbox of the scene on screen now.
+    Vec2 p = toDesign(letterboxFor(view_->drawableSize()), view_->pixelsPerPoint(), e.x, e.y);
+    if (e.type == SDL_MOUSEBUTTONDOWN && !background_) {
+        mouseDown_ = true;
+        touches->queueTouchBegan(0, p);
+    } else if (e.type == SDL_MOUSEBUTTONUP && mouseDown_) {
+        mouseDown_ = false;
+        touches->queueTouchEnded(0, p);
+    }
+}
+
+void WindowLoop::handleMouseMotion(const SDL_MouseMotionEvent& e) {
+    if (!mouseDown_) return;
+    Vec2 p = toDesign(letterboxFor(view_->drawableSize()), view_->pixelsPerPoint(), e.x, e.y);
+    Director::getInstance()->getTouchDispatcher()->queueTouchMoved(0, p);
+}
+
+int runWindowed(Application& app) {
     struct sigaction sa {};
     sa.sa_handler = onQuitSignal;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
 
-    if (!app.applicationDidFinishLaunching()) {
-        logMessage("the game could not start");
-        return 1;
-    }
-
-    bool background = false, quit = false, mouseDown = false;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = double(SDL_GetPerformanceFrequency());
-    Letterbox lb = letterboxFor(view->drawableSize());
-    auto goBackground = [&] {
-        if (background) return;
-        background = true;
-        app.applicationDidEnterBackground();
-    };
-    auto goForeground = [&] {
-        if (!background) return;
-        background = false;
-        app.applicationWillEnterForeground();
-        last = SDL_GetPerformanceCounter();  // the time away is not game time
-    };
-
-    while (!quit) {
-        SDL_Event e;
-        bool got = background ? SDL_WaitEventTimeout(&e, 100) != 0 : SDL_PollEvent(&e) != 0;
-        while (got) {
-            switch (e.type) {
-            case SDL_QUIT:
-                quit = true;
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
-                else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) goBackground();
-                else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
-                    goForeground();
-                break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) view->setFullscreen(!view->isFullscreen());
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && !background) {
-                    Vec2 p = toDesign(lb, view->pixelsPerPoint(), e.button.x, e.button.y);
-                    mouseDown = true;
-                    director->getTouchDispatcher()->queueTouchBegan(0, p);
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown)
-                    director->getTouchDispatcher()->queueTouchMoved(
-                        0, toDesign(lb, view->pixelsPerPoint(), e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                    mouseDown = false;
-                    director->getTouchDispatcher()->queueTouchEnded(
-                        0, toDesign(lb, view->pixelsPerPoint(), e.button.x, e.button.y));
-                }
-                break;
-            default:
-                break;
-            }
-            got = SDL_PollEvent(&e) != 0;
-        }
-        if (quitSignal) quit = true;
-        if (quit || background) continue;
-
-        Uint64 now = SDL_GetPerformanceCounter();
-        // A stall (a dragged window, a debugger) is not played back at once.
-        float dt = float(std::min(0.25, double(now - last) / freq));
-        last = now;
-        lb = letterboxFor(view->drawableSize());
-        view->renderer().setViewport(lb.scale, lb.frameW, lb.frameH, lb.offX, lb.offY);
-        director->tick(dt);
-        HostCalls::getInstance()->getHost() ? HostCalls::getInstance()->getHost()->update(dt) : void();
-
-        // Vsync paces the loop; without it, sleep out the rest of the frame.
-        double spent = double(SDL_GetPerformanceCounter() - now) / freq;
-        double interval = director->getAnimationInterval();
-        if (spent < interval * 0.9) SDL_Delay(Uint32((interval - spent) * 1000 * 0.9));
-    }
-
-    // As on a phone: the app goes to the background (and saves) before it ends.
-    goBackground();
-    director->setRenderer(nullptr);
-    return 0;
+    WindowLoop loop(app);
+    if (!loop.start()) return 1;
+    while (loop.step()) loop.waitForWork();
+    return loop.finish();
 }
 
 }  // namespace engine
