@@ -6,13 +6,12 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/Director.h"
-#include "engine/input/Touch.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HostCalls.h"
 #include "engine/platform/Letterbox.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/WindowView.h"
 
 namespace engine::browser {
@@ -22,9 +21,11 @@ namespace {
 struct Loop {
     Application* app = nullptr;
     WindowView* view = nullptr;
+    std::unique_ptr<WindowLoop> window;
     std::function<void()> afterFrame;
-    bool virtualClock = false, hidden = false, mouseDown = false;
-    double last = 0;  // emscripten_get_now() of the last real-time frame, ms
+    bool virtualClock = false;
+    bool hidden = false;          // as the page last said
+    bool appInBackground = false; // sent there directly, on the virtual clock
     FrameStats stats;
 };
 
@@ -33,55 +34,48 @@ Loop& loop() {
     return l;
 }
 
-Letterbox letterbox() {
+void setViewport() {
+    Loop& l = loop();
+    if (!l.view) return;
     Director* d = Director::getInstance();
     Scene* shown = d->getShownScene();
     Size scene = shown ? shown->getContentSize() : Size();
     if (scene.width <= 0 || scene.height <= 0) scene = d->getVisibleSize();
-    return fitScene(scene, loop().view->drawableSize());
+    const Letterbox lb = fitScene(scene, l.view->drawableSize());
+    l.view->renderer().setViewport(lb.scale, lb.frameW, lb.frameH, lb.offX, lb.offY);
 }
 
-void queueMouse(const SDL_Event& e, const Letterbox& lb) {
-    Loop& l = loop();
-    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
-    const float ppp = l.view->pixelsPerPoint();
-    auto at = [&](int x, int y) { return windowToScene(lb, float(x) * ppp, float(y) * ppp); };
-    switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button != SDL_BUTTON_LEFT) return;
-        l.mouseDown = true;
-        touches->queueTouchBegan(0, at(e.button.x, e.button.y));
-        break;
-    case SDL_MOUSEMOTION:
-        if (l.mouseDown) touches->queueTouchMoved(0, at(e.motion.x, e.motion.y));
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT || !l.mouseDown) return;
-        l.mouseDown = false;
-        touches->queueTouchEnded(0, at(e.button.x, e.button.y));
-        break;
-    default:
-        break;
-    }
+void count(double startMs) {
+    FrameStats& s = loop().stats;
+    const double ms = emscripten_get_now() - startMs;
+    s.frames += 1;
+    s.totalMs += ms;
+    s.maxMs = std::max(s.maxMs, ms);
 }
 
-// One browser frame. Touches on the canvas reach SDL as mouse events too.
 void onBrowserFrame(void*) {
     Loop& l = loop();
-    const Letterbox lb = letterbox();
-    SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) {
-        if (l.virtualClock || l.hidden) continue;
-        queueMouse(e, lb);
+    if (l.virtualClock) {
+        // The page's own input cannot reach a scripted game.
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+        }
+    } else {
+        const double start = emscripten_get_now();
+        l.window->step();
+        count(start);
     }
-    const double now = emscripten_get_now();
-    if (!l.virtualClock && !l.hidden) {
-        // A tab left in the background is not played back at once.
-        const float dt = float(std::min(0.25, (now - l.last) / 1000.0));
-        stepFrame(dt);
-    }
-    l.last = now;
     if (l.afterFrame) l.afterFrame();
+}
+
+// The window loop hears of the page's visibility as a window minimised or
+// restored, and acts on it at once.
+void tellWindowLoop(bool hidden) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = hidden ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+    SDL_PushEvent(&e);
+    if (hidden) loop().window->step();  // the save is written before the page goes
 }
 
 }  // namespace
@@ -94,61 +88,50 @@ bool attachCanvas() {
     d->setOpenGLView(view);
     d->setRenderer(&view->renderer());
     loop().view = view;
-    const Letterbox lb = letterbox();
-    view->renderer().setViewport(lb.scale, lb.frameW, lb.frameH, lb.offX, lb.offY);
+    setViewport();
     return true;
 }
 
-void startFrameLoop(Application& app, std::function<void()> afterFrame) {
+bool startFrameLoop(Application& app, std::function<void()> afterFrame) {
     Loop& l = loop();
     l.app = &app;
     l.afterFrame = std::move(afterFrame);
-    l.last = emscripten_get_now();
+    l.window = std::make_unique<WindowLoop>(app);
+    if (!l.window->start()) return false;
     emscripten_set_main_loop_arg(onBrowserFrame, nullptr, 0, 0);
+    return true;
 }
 
-void setVirtualClock(bool on) {
-    loop().virtualClock = on;
-    loop().mouseDown = false;
-}
+void setVirtualClock(bool on) { loop().virtualClock = on; }
 
 bool isVirtualClock() { return loop().virtualClock; }
 
 void setHidden(bool hidden) {
     Loop& l = loop();
-    if (hidden == l.hidden || !l.app) return;
+    if (!l.app || !l.window) return;
     l.hidden = hidden;
-    l.mouseDown = false;
-    if (hidden) {
-        l.app->applicationDidEnterBackground();
-    } else {
-        l.app->applicationWillEnterForeground();
-        l.last = emscripten_get_now();  // the time away is not game time
+    if (!l.virtualClock) {
+        tellWindowLoop(hidden);
+        return;
     }
+    // On the virtual clock no browser frame runs the window loop: the app
+    // hears of it directly, as in the headless game.
+    if (hidden == l.appInBackground) return;
+    l.appInBackground = hidden;
+    if (hidden) l.app->applicationDidEnterBackground();
+    else l.app->applicationWillEnterForeground();
 }
 
-bool isHidden() { return loop().hidden; }
-
 void stepFrame(float dt) {
-    Loop& l = loop();
     const double start = emscripten_get_now();
-    if (l.view) {
-        const Letterbox lb = letterbox();
-        l.view->renderer().setViewport(lb.scale, lb.frameW, lb.frameH, lb.offX, lb.offY);
-    }
+    setViewport();
     Director::getInstance()->tick(dt);
     if (Host* host = HostCalls::getInstance()->getHost()) host->update(dt);
-    const double ms = emscripten_get_now() - start;
-    l.stats.frames += 1;
-    l.stats.totalMs += ms;
-    l.stats.maxMs = std::max(l.stats.maxMs, ms);
+    count(start);
 }
 
 void drawNow() {
-    Loop& l = loop();
-    if (!l.view) return;
-    const Letterbox lb = letterbox();
-    l.view->renderer().setViewport(lb.scale, lb.frameW, lb.frameH, lb.offX, lb.offY);
+    setViewport();
     Director::getInstance()->drawScene();
 }
 

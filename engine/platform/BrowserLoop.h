@@ -16,10 +16,12 @@ namespace browser {
 // the browser gives no WebGL (the reason is logged).
 bool attachCanvas();
 
-// Starts the frame loop: at each of the browser's frames the pending input,
-// then one frame of the game on the real elapsed time (tick, host, drawing).
-// `afterFrame` runs at the end of every frame, also on the virtual clock.
-void startFrameLoop(Application& app, std::function<void()> afterFrame);
+// Launches the app in the canvas and starts the frame loop: each of the
+// browser's frames is one step of the engine's window loop (the pending
+// input, then one frame on the real elapsed time). `afterFrame` runs at the
+// end of every browser frame, also on the virtual clock. False when the
+// game cannot start (the reason is logged).
+bool startFrameLoop(Application& app, std::function<void()> afterFrame);
 
 // While on, the game runs on the virtual clock only (a script drives the
 // page): the browser's frames advance nothing, and the page's own mouse,
@@ -27,10 +29,9 @@ void startFrameLoop(Application& app, std::function<void()> afterFrame);
 void setVirtualClock(bool on);
 bool isVirtualClock();
 
-// The page was hidden or shown: the app goes to the background (and saves)
-// or comes back, once each way.
+// The page was hidden or shown: the app goes to the background (and saves,
+// before this returns) or comes back, once each way.
 void setHidden(bool hidden);
-bool isHidden();
 
 // One frame of the game on the given time step, with its CPU time counted
 // (tick, host and draw calls); the virtual clock's frames go through here.

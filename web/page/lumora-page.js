@@ -40,11 +40,19 @@
   var firstFrame = {};
   firstFrame.promise = new Promise(function (resolve) { firstFrame.resolve = resolve; });
 
+  // The frame drawn now and copied before the browser shows it (a WebGL
+  // canvas keeps its picture only until then).
+  var copy = document.createElement("canvas");
+  function picture() {
+    Module._lumora_draw_now();
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    var ctx = copy.getContext("2d");
+    ctx.drawImage(canvas, 0, 0);
+    return copy.toDataURL("image/png");
+  }
   function runLine(line) {
-    if (/^\s*shot(\s|$)/.test(line)) {
-      Module._lumora_draw_now();  // drawn now, read before the browser shows it
-      return canvas.toDataURL("image/png");
-    }
+    if (/^\s*shot(\s|$)/.test(line)) return picture();
     var reply = Module.UTF8ToString(Module.ccall("lumora_command", "number", ["string"], [line]));
     if (reply.charAt(0) !== "0") throw new Error(reply.slice(1));
     return reply.slice(1);

@@ -51,7 +51,7 @@ async function launch() {
     args: [
       "--headless=new", "--disable-quic", "--no-first-run", "--disable-background-networking",
       "--disable-component-update", "--disable-sync", "--disable-features=Translate,MediaRouter",
-      "--lang=en-US"
+      "--lang=en-US", "--use-angle=swiftshader"
     ]
   });
   return {

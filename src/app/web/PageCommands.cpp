@@ -44,6 +44,12 @@ bool PageCommands::run(const std::string& line, std::string& text) {
     case automation::Op::Wait:
         advance(c.seconds);
         return true;
+    case automation::Op::Background:
+        engine::browser::setHidden(true);  // as when the page is hidden
+        return true;
+    case automation::Op::Foreground:
+        engine::browser::setHidden(false);
+        return true;
     default:
         break;
     }

@@ -72,7 +72,10 @@ int runPage(int argc, char** argv) {
     ho.screenshots = false;  // the canvas is the picture
     ho.recordHost = false;   // the page's own host answers
     Page& p = page();
-    p.harness = std::make_unique<engine::Harness>(ho, [] { return std::make_unique<AppDelegate>(); });
+    // The harness sets the engine up for the page (folders, language, seed)
+    // and gives the page's automation its look-ups and touches; the app
+    // itself is launched by the window loop below.
+    p.harness = std::make_unique<engine::Harness>(ho, nullptr);
     if (cl->hasSeed) engine::setRandomSeed(cl->seed);  // --seed 0 is a seed too
     engine::HostCalls::getInstance()->setHost(std::make_shared<WebHost>());
     if (!engine::browser::attachCanvas()) {
@@ -81,14 +84,15 @@ int runPage(int argc, char** argv) {
     }
     // Silent until the first tap: browsers start sound only after one.
     engine::AudioEngine::getInstance()->setSilent(true);
-    if (!p.harness->start()) {
+    AppDelegate& app = AppDelegate::nativeEntry();
+    if (!engine::browser::startFrameLoop(app, afterFrame)) {
         EM_ASM({ Module.lumoraFailed("The game could not start."); });
         return 1;
     }
+    engine::browser::stepFrame(0);  // the first frame: the menu enters and is drawn
     p.commands = std::make_unique<PageCommands>(*p.harness);
     p.storage = std::make_unique<StorageWatch>(kData);
     p.storage->changed();  // what was read back from IndexedDB is not a change
-    engine::browser::startFrameLoop(*p.harness->app(), afterFrame);
     EM_ASM({ Module.lumoraReady(); });
     return 0;
 }
