@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/core/DrawRect.h"
+#include "engine/input/FocusRing.h"
+#include "engine/input/InputDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Renderer.h"
@@ -27,6 +29,7 @@ void Director::reset() {
     d->retired_.clear();
     d->frameNodes_.clear();
     d->getTouchDispatcher()->removeAll();
+    InputDispatcher::getInstance()->reset();
     {
         std::lock_guard<std::mutex> lock(d->queueMutex_);
         d->mainThreadQueue_.clear();
@@ -194,6 +197,7 @@ void Director::tick(float dt) {
     ++frames_;
 
     runMainThreadTasks();
+    InputDispatcher::getInstance()->dispatchQueued(getTouchDispatcher()->isAcceptingInput());  // keys may tap
     getTouchDispatcher()->dispatchQueued();
 
     if (outgoing_) fadeElapsed_ += dt;
@@ -233,6 +237,7 @@ void Director::drawScene() {
     }
     AffineTransform identity;
     if (shown) shown->visit(*renderer_, identity, 1.0f, Color3B::WHITE);
+    FocusRing::getInstance()->draw(*renderer_);
     if (black > 0) {
         Size visible = shown ? shown->getContentSize() : getVisibleSize();
         uint8_t a = uint8_t(std::min(1.0f, black) * 255 + 0.5f);
