@@ -280,8 +280,10 @@ void GameScene::removeStar(ChessSprite* s) {
     s->removeFromParent();
 }
 
-void GameScene::setTip(const char* english, const char* chinese) {
-    if (!tipLabel) return;
-    tipLabel->setString(english);
-    if (GameModel::shareModel()->language == 2) tipLabel->setString(chinese);
+void GameScene::setTip(TextId id) {
+    if (tipLabel) tipLabel->setString(text(id));
+}
+
+void GameScene::clearTip() {
+    if (tipLabel) tipLabel->setString("");
 }

@@ -13,6 +13,7 @@
 #include "engine/nodes/Sprite.h"
 
 #include "board/ChessSprite.h"
+#include "ui/GameText.h"
 
 class GameScene;
 // The play scene being shown, or null.
@@ -142,7 +143,9 @@ protected:
     void searchFrom(ChessSprite* s, Arm arm);
     // Drops s from starVector (releasing that reference) and from the scene.
     void removeStar(ChessSprite* s);
-    void setTip(const char* english, const char* chinese);
+    // Shows the text of `id` on the tip line, in the game's language.
+    void setTip(TextId id);
+    void clearTip();
     void replayMoves(const std::vector<CellMove>& moves, const engine::Vec2& step, bool vertical);
     float tileScale() const;
     void closePaintPanel();

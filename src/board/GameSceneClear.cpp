@@ -94,10 +94,7 @@ void GameScene::dispelChess() {
         dispelCount = int(n);
         levelTarget();
     } else if (tipLabel) {
-        char text[64];
-        std::snprintf(text, sizeof text, model->language == 2 ? "%zd 个星 : %ld" : "%zd STARS : %ld",
-                      ssize_t(n), long(5 * n * n));
-        tipLabel->setString(text);
+        tipLabel->setString(formatText(TextId::GroupPoints, int(n), int(5 * n * n)));
     }
     dropStar();
     updateMoves();
