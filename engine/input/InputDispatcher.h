@@ -45,6 +45,7 @@ public:
     // --- engine use -----------------------------------------------------------
     // Delivers what is queued; `accepting` is the touch dispatcher's state.
     void dispatchQueued(bool accepting);
+    bool hasQueued() const { return !pending_.empty(); }
     // Drops the queue, the pointer and the listeners (Director::reset). The
     // game's key handler stays.
     void reset();

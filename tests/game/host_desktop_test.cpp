@@ -170,9 +170,13 @@ TEST_F(DesktopHostTest, NonWebAddressesAreRefusedAndUnknownCallsDropped) {
     start(o);
     AdUser::sharedUser()->openURL("file:///etc/passwd");
     AdUser::sharedUser()->openURL("");
-    EXPECT_TRUE(desktop->openers().empty());
+    EXPECT_EQ(desktop->pageOpener().child(), 0);
     AdUser::sharedUser()->openURL(settings::kStoreUrl);
-    EXPECT_EQ(desktop->openers().size(), 1u);
+    const pid_t opener = desktop->pageOpener().child();
+    EXPECT_GT(opener, 0);
+    // 300 clicks on "rate" in a row start no second opener.
+    for (int i = 0; i < 300; ++i) AdUser::sharedUser()->openURL(settings::kStoreUrl);
+    EXPECT_EQ(desktop->pageOpener().child(), opener);
     engine::HostCalls::getInstance()->callStaticVoidMethod("AdManage", "noSuchMethod", "()V");
     h->advance(0.5f);
     EXPECT_EQ(desktop->overlay(), nullptr);
