@@ -193,7 +193,7 @@ bool FocusRing::step(int dx, int dy) {
         Vec2 d = centre(t.box) - from;
         float along = d.x * float(dx) + d.y * float(dy);
         float across = std::fabs(d.x * float(dy) - d.y * float(dx));
-        if (along <= 1) continue;  // not in that direction
+        if (along <= 1 || across > 1.5f * along) continue;  // not in that direction
         float score = along + 2 * across;
         if (!best || score < bestScore) {
             best = &t;
@@ -224,13 +224,12 @@ void FocusRing::activate(const FocusTarget& t) {
     touches->queueTouchEnded(kKeyTouchId, c);
 }
 
-bool FocusRing::handleKey(const KeyEvent& e) {
+bool FocusRing::handleKey(const KeyEvent& e, bool justShown) {
     const KeyCode k = e.code;
     const bool arrow = k == key::Left || k == key::Right || k == key::Up || k == key::Down;
     const bool tap = k == key::Return || k == key::KeypadEnter || k == key::Space || k == key::PadA;
     if (!arrow && !tap && k != key::Tab) return false;
     if (e.ctrl) return false;
-    const bool first = !shown_;
     shown_ = true;
     refresh();
     if (!focus_ || targets_.empty()) return true;
@@ -239,7 +238,7 @@ bool FocusRing::handleKey(const KeyEvent& e) {
         activate(*focus_);
         return true;
     }
-    if (first) return true;  // the first arrow shows where the focus is
+    if (justShown) return true;  // the first arrow shows where the focus is
     if (k == key::Tab) return stepInOrder(e.shift ? -1 : 1);
     if (k == key::Left) return step(-1, 0);
     if (k == key::Right) return step(1, 0);

@@ -48,8 +48,12 @@ public:
     void setProvider(Provider provider) { provider_ = std::move(provider); }
     static std::vector<FocusTarget> menuItemTargets(Scene* running);
 
-    // Arrows, Tab, Enter, Space, keypad Enter and the A button; true when used.
-    bool handleKey(const KeyEvent& e);
+    // Arrows, Tab, Enter, Space, keypad Enter and the A button; true when
+    // used. `justShown`: this key showed the ring, so an arrow only shows
+    // where the focus is.
+    bool handleKey(const KeyEvent& e, bool justShown);
+    // Any key shows the ring (the dispatcher calls this for every key).
+    void show() { shown_ = true; }
     bool isShown() const { return shown_; }
     // The target the ring is on now (checked against the running scene), or
     // null while the ring is not shown or nothing can be focused.

@@ -53,8 +53,11 @@ void InputDispatcher::dispatchQueued(bool accepting) {
 }
 
 void InputDispatcher::deliverKey(const KeyEvent& e) {
+    FocusRing* ring = FocusRing::getInstance();
+    const bool justShown = !ring->isShown();
+    ring->show();
     if (keyHandler_ && keyHandler_(e)) return;
-    FocusRing::getInstance()->handleKey(e);
+    ring->handleKey(e, justShown);
 }
 
 void InputDispatcher::deliverWheel(const Vec2& p, float notches) {
