@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/QuotedText.h"
+
 namespace automation {
 
 namespace {
@@ -89,7 +91,7 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
     if (boardRowsLeft_ > 0) {
         // Rows of the board, top row first.
         if (s.size() != 10) {
-            error = "setboard row must be 10 digits 0 to 5, got '" + s + "'";
+            error = "setboard row must be 10 digits 0 to 5, got " + engine::quoted(s);
             boardRowsLeft_ = 0;
             return Result::Error;
         }
@@ -97,7 +99,7 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
         for (int c = 0; c < 10; ++c) {
             char d = s[size_t(c)];
             if (d < '0' || d > '5') {
-                error = "setboard row must be 10 digits 0 to 5, got '" + s + "'";
+                error = "setboard row must be 10 digits 0 to 5, got " + engine::quoted(s);
                 boardRowsLeft_ = 0;
                 return Result::Error;
             }
@@ -114,7 +116,7 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
     for (const auto& n : kCommands)
         if (w[0] == n.name) cmd = &n;
     if (!cmd) {
-        error = "unknown command '" + w[0] + "'";
+        error = "unknown command " + engine::quoted(w[0]);
         return Result::Error;
     }
 
@@ -131,7 +133,7 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
     switch (c.op) {
     case Op::Wait:
         if (!toNumber(w[1], c.seconds) || c.seconds < 0 || c.seconds > kMaxWait) {
-            error = "wait needs a number of seconds from 0 to 86400, got '" + w[1] + "'";
+            error = "wait needs a number of seconds from 0 to 86400, got " + engine::quoted(w[1]);
             return Result::Error;
         }
         break;
@@ -161,7 +163,7 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
             return Result::Error;
         }
         if (c.op == Op::TapItem && c.text.find_first_of(kSpace) != std::string::npos) {
-            error = "tapitem needs one frame name, got '" + c.text + "'";
+            error = "tapitem needs one frame name, got " + engine::quoted(c.text);
             return Result::Error;
         }
         break;

@@ -272,6 +272,8 @@ void GameScene::releaseSelected() {
 }
 
 void GameScene::removeStar(ChessSprite* s) {
+    // A cell never keeps a tile that is about to go.
+    if (s->row >= 0 && s->col >= 0 && boardStars[s->row][s->col] == s) boardStars[s->row][s->col] = nullptr;
     auto it = std::find(starVector.begin(), starVector.end(), s);
     if (it != starVector.end()) {
         starVector.erase(it);
@@ -280,8 +282,10 @@ void GameScene::removeStar(ChessSprite* s) {
     s->removeFromParent();
 }
 
-void GameScene::setTip(const char* english, const char* chinese) {
-    if (!tipLabel) return;
-    tipLabel->setString(english);
-    if (GameModel::shareModel()->language == 2) tipLabel->setString(chinese);
+void GameScene::setTip(TextId id) {
+    if (tipLabel) tipLabel->setString(text(id));
+}
+
+void GameScene::clearTip() {
+    if (tipLabel) tipLabel->setString("");
 }

@@ -29,25 +29,19 @@ void GameScene::menuBombCallback(Ref*) {
     isPaint = false;
     isBomb = !isBomb;
     if (isBomb)
-        setTip("BOMB 3x3 STARS OFF", "炸掉 3x3 星星");
+        setTip(TextId::BombTip);
     else
-        setTip("", "");
+        clearTip();
 }
 
 void GameScene::findBombStar(ChessSprite* t) {
-    std::vector<int> cells = bombArea(board, t->row, t->col);
-    for (int cell : cells) {
-        ChessSprite* s = boardStars[cell / 10][cell % 10];
-        if (s == t) continue;
-        s->retain();
-        selectedStars.push_back(s);
-    }
+    selectCells(core::bombArea(coreBoard(), t->row, t->col));
 }
 
 void GameScene::useBomb(ChessSprite* t) {
     isBomb = false;
     if (coinCount < kBombCost) {  // spent elsewhere since it was armed: never go below zero
-        setTip("", "");
+        clearTip();
         AdUser::sharedUser()->showRewardedAd();
         return;
     }
@@ -66,7 +60,7 @@ void GameScene::useBomb(ChessSprite* t) {
     dropStar();
     updateCoins(kBombCost);
     releaseSelected();
-    setTip("BOMB COSTS 3 COINS", "炸弹花费 3 个金币");
+    setTip(TextId::BombCost);
 }
 
 void GameScene::menuPaintCallback(Ref*) {
@@ -78,7 +72,7 @@ void GameScene::menuPaintCallback(Ref*) {
     isBomb = false;
     isPaint = !isPaint;
     if (isPaint)
-        setTip("CHANGE A STAR COLOR", "选择需要变色的星星");
+        setTip(TextId::PaintTip);
     else
         paintCancel();
 }
@@ -172,7 +166,7 @@ void GameScene::menuStarCallback(Ref* sender) {
     paintStar->changeType(type);
     board[paintStar->row][paintStar->col] = type;
     isPaint = false;
-    setTip("PAINT COSTS 2 COINS", "变色花费 2 个金币");
+    setTip(TextId::PaintCost);
     updateCoins(kPaintCost);
     if (GameScene* scene = currentGameScene) {
         scene->gameEnable(true);

@@ -41,8 +41,6 @@ const GoalLayout kGoals[8] = {
 const int* const kIDs[5] = {nullptr, kID1, kID2, kID3, kID4};
 const int* const kNeeds[5] = {nullptr, kNeed1, kNeed2, kNeed3, kNeed4};
 
-bool chinese() { return GameModel::shareModel()->language == 2; }
-
 void play(const char* file) { GameModel::shareModel()->playEffect(file); }
 
 // A tap on the limit item: one coin pays for it; without coins a rewarded
@@ -99,7 +97,7 @@ void LevelMode::gameInfo(const Size& visible) {
     const float fontSize = model->isPad ? 38 : 45;
     const float H = visible.height;
 
-    Label* stage = centredLabel(formatText("STAGE %d", levelIndex + 1), fontSize);
+    Label* stage = centredLabel(formatEnglish(TextId::StageHud, levelIndex + 1), fontSize);
     if (stage) {
         stage->setAnchorPoint(Vec2(0, 0.5f));
         stage->setPosition(12, H - 0.75f * stage->getContentSize().height);
@@ -107,7 +105,7 @@ void LevelMode::gameInfo(const Size& visible) {
     }
     // Measured on the English text, before the Chinese replaces it.
     const float stageWidth = stage ? stage->getContentSize().width : 0;
-    if (stage && chinese()) stage->setString(formatText("第 %d 关", levelIndex + 1));
+    setLabelText(stage, formatText(TextId::StageHud, levelIndex + 1));
 
     limitLabel = centredLabel(" ", fontSize);
     if (limitLabel) {
@@ -176,7 +174,7 @@ void LevelMode::initTarget(int type, const Size& visible) {
 
 void LevelMode::startAction(const Size& visible) {
     const float W = visible.width, H = visible.height;
-    Label* banner = centredLabel("STAGE 120 \n30 MOVES LEFT", GameModel::shareModel()->isPad ? 54 : 60);
+    Label* banner = centredLabel(englishText(TextId::LevelBannerMeasure), GameModel::shareModel()->isPad ? 54 : 60);
     if (!banner) {
         // Without a font the level still has to start.
         showAllStars();
@@ -189,11 +187,9 @@ void LevelMode::startAction(const Size& visible) {
 
     const bool seconds = kType[levelIndex] != 0;
     if (seconds)
-        banner->setString(chinese() ? formatText("第 %d 关\n限时 %d 秒", levelIndex + 1, time)
-                                    : formatText("STAGE %d \n%d SECONDS LEFT", levelIndex + 1, time));
+        banner->setString(formatText(TextId::LevelBannerSeconds, levelIndex + 1, time));
     else
-        banner->setString(chinese() ? formatText("第 %d 关\n限定 %d 步", levelIndex + 1, moves)
-                                    : formatText("STAGE %d \n%d MOVES LEFT", levelIndex + 1, moves));
+        banner->setString(formatText(TextId::LevelBannerMoves, levelIndex + 1, moves));
 
     banner->runAction(Sequence::create({
         DelayTime::create(0.5f),
@@ -308,7 +304,7 @@ int LevelMode::rateLevel(int limit, int movesLeft, int timeLeft) {
 
 void LevelMode::completeGame() {
     GameModel* model = GameModel::shareModel();
-    if (tipLabel) tipLabel->setString(chinese() ? "目标达成" : "STAGE CLEAR");
+    setLabelText(tipLabel, text(TextId::StageClear));
 
     const int rating = rateLevel(kLeft[levelIndex], moves, time);
     starNum = rating;
@@ -338,14 +334,14 @@ void LevelMode::loseGame() {
 void LevelMode::menuAddMoveCallback(Ref*) {
     if (!payForLimitItem()) return;
     moves += 3;
-    if (tipLabel) tipLabel->setString(chinese() ? "加 3 步花费 1 个金币" : "ADDING 3 MOVES");
+    setLabelText(tipLabel, text(TextId::AddingMoves));
     showMoves();
 }
 
 void LevelMode::menuAddTimeCallback(Ref*) {
     if (!payForLimitItem()) return;
     time += 5;
-    if (tipLabel) tipLabel->setString(chinese() ? "加 5 秒花费 1 个金币" : "ADDING 5 SECONDS");
+    setLabelText(tipLabel, text(TextId::AddingSeconds));
     showTime();
 }
 
@@ -354,16 +350,12 @@ void LevelMode::paintCancel() { showGoalTitle(); }
 // --- helpers ----------------------------------------------------------------------
 
 std::string LevelMode::goalTitle(int type) {
-    static const char* const kEnglish[8] = {
-        "COLLECT THE STARS", "REACH SCORE",       "COLLECT THE STARS", "COLLECT AND SCORE",
-        "COLLECT THE STARS", "COLLECT AND SCORE", "COLLECT THE STARS", "COLLECT AND SCORE",
-    };
-    static const char* const kChinese[8] = {
-        "收集以下星星", "达到目标分数", "收集以下星星", "收集以下星星并达到目标分数",
-        "收集以下星星", "收集以下星星并达到目标分数", "收集以下星星", "收集以下星星并达到目标分数",
+    static const TextId kTitles[8] = {
+        TextId::GoalCollect, TextId::GoalScore,        TextId::GoalCollect, TextId::GoalCollectScore,
+        TextId::GoalCollect, TextId::GoalCollectScore, TextId::GoalCollect, TextId::GoalCollectScore,
     };
     if (type < 0 || type > 7) return "";
-    return chinese() ? kChinese[type] : kEnglish[type];
+    return text(kTitles[type]);
 }
 
 void LevelMode::showGoalTitle() {
@@ -371,11 +363,11 @@ void LevelMode::showGoalTitle() {
 }
 
 void LevelMode::showMoves() {
-    if (limitLabel) limitLabel->setString(formatText(chinese() ? "步数 %d" : "MOVES %d", moves));
+    setLabelText(limitLabel, formatText(TextId::MovesHud, moves));
 }
 
 void LevelMode::showTime() {
-    if (limitLabel) limitLabel->setString(formatText(chinese() ? "时间 %d" : "TIME %d", time));
+    setLabelText(limitLabel, formatText(TextId::TimeHud, time));
 }
 
 int* LevelMode::slotCount(int slot) {

@@ -58,7 +58,7 @@ bool OverScene::init() {
                                                  [this](Ref* s) { menuSoundCallback(s); });
     storeItem = MenuItemSprite::createWithFrames("btn_store_n.png", "btn_store_c.png", nullptr);
     coinsLabel = centredLabel(formatText("%d", model->coins), small);
-    titleLabel = centredLabel("CLASSIC", large);
+    titleLabel = centredLabel(englishText(TextId::ModeClassic), large);
     scoreLabel = centredLabel("0", large);
     if (!back || !replay || !center || !soundItem || !storeItem ||
         !coinsLabel || !titleLabel || !scoreLabel)
@@ -127,14 +127,14 @@ bool OverScene::init() {
 void OverScene::targetOver() {
     GameModel* model = GameModel::shareModel();
     overMenu->setVisible(true);
-    titleLabel->setString(formatText(model->language == 2 ? "经典过关 - 第 %d 关" : "CLASSIC - STAGE %d", model->tempStage));
+    titleLabel->setString(formatText(TextId::ResultsClassic, model->tempStage));
     scoreLabel->setString(formatText("%d", model->lastTargetScore));
     AdUser::sharedUser()->upLoadScore(model->lastTargetScore, settings::kBoardClassic);
 }
 
 void OverScene::timeOver() {
     GameModel* model = GameModel::shareModel();
-    titleLabel->setString(model->language == 2 ? "限时 60 秒" : "TIMED - 60 SECONDS");
+    titleLabel->setString(text(TextId::ModeTimed));
     scoreLabel->setString(formatText("%d", model->lastTimeScore));
     startCoins(getTimeCoins(model->lastTimeScore));
     AdUser::sharedUser()->upLoadScore(model->lastTimeScore, settings::kBoardTimed);
@@ -142,7 +142,7 @@ void OverScene::timeOver() {
 
 void OverScene::moveOver() {
     GameModel* model = GameModel::shareModel();
-    titleLabel->setString(model->language == 2 ? "限定 30 步" : "MOVES - 30 MOVES");
+    titleLabel->setString(text(TextId::ModeMoves));
     scoreLabel->setString(formatText("%d", model->lastMoveScore));
     startCoins(getMoveCoins(model->lastMoveScore));
     AdUser::sharedUser()->upLoadScore(model->lastMoveScore, settings::kBoardMoves);

@@ -17,8 +17,6 @@ namespace {
 
 const Color3B kReachedGreen(1, 253, 126);
 
-bool chinese() { return GameModel::shareModel()->language == 2; }
-
 // Removes a node from inside one of its own action call-backs: it stays
 // alive until the end of the frame, so the running action is not freed.
 void removeSafely(Node* node) {
@@ -83,25 +81,23 @@ void TargetMode::gameInfo(float w, float h) {
         addChild(scoreLabel);
     }
 
-    Label* stageLabel = centredLabel(formatText("STAGE %d", stage), small);
-    Label* targetLabel = centredLabel(formatText("TARGET %d", target), small);
+    Label* stageLabel = centredLabel(formatEnglish(TextId::StageHud, stage), small);
+    Label* targetLabel = centredLabel(formatEnglish(TextId::TargetHud, target), small);
     if (!stageLabel || !targetLabel) return;
     stageLabel->setAnchorPoint(Vec2(0, 0.5f));
     stageLabel->setPosition(12, h - 0.75f * stageLabel->getContentSize().height);
     targetLabel->setAnchorPoint(Vec2(0, 0.5f));
     targetLabel->setPosition(stageLabel->getContentSize().width + 64,
                              h - 0.75f * targetLabel->getContentSize().height);
-    if (chinese()) {
-        stageLabel->setString(formatText("第 %d 关", stage));
-        targetLabel->setString(formatText("目标 %d", target));
-    }
+    stageLabel->setString(formatText(TextId::StageHud, stage));
+    targetLabel->setString(formatText(TextId::TargetHud, target));
     addChild(stageLabel);
     addChild(targetLabel);
 }
 
 void TargetMode::startAction(float w, float h) {
     const float size = GameModel::shareModel()->isPad ? 54 : 60;
-    Label* banner = centredLabel(formatText("STAGE %d\nTARGET %d", stage, target), size);
+    Label* banner = centredLabel(formatEnglish(TextId::ClassicBanner, stage, target), size);
     auto begin = [this]() {
         GameScene::sceneEnable(true);
         for (ChessSprite* s : starVector) s->setVisible(true);
@@ -111,7 +107,7 @@ void TargetMode::startAction(float w, float h) {
         return;
     }
     banner->setLineSpacing(50);
-    if (chinese()) banner->setString(formatText("第 %d 关\n目标 %d", stage, target));
+    banner->setString(formatText(TextId::ClassicBanner, stage, target));
     banner->setPosition(-banner->getContentSize().width, h / 2);
     addChild(banner);
     banner->runAction(Sequence::create({
@@ -174,14 +170,14 @@ void TargetMode::overAction() {
     const int n = int(starVector.size());
     const int bonus = bonusForLeft(n);
 
-    overLabel = centredLabel(formatText("BONUS %d\nREMAINED %d", bonus, n), 64);
+    overLabel = centredLabel(formatEnglish(TextId::BonusBanner, bonus, n), 64);
     if (!overLabel) {  // no font: the board still ends
         schedule("dispelLeftStar", [this](float dt) { dispelLeftStar(dt); }, 0.06f);
         score += bonus;
         return;
     }
     overLabel->setLineSpacing(50);
-    if (chinese()) overLabel->setString(formatText("奖励 %d\n剩余 %d", bonus, n));
+    overLabel->setString(formatText(TextId::BonusBanner, bonus, n));
     overLabel->setPosition(-overLabel->getContentSize().width, h / 2);
     addChild(overLabel);
 
@@ -190,7 +186,7 @@ void TargetMode::overAction() {
         CallFunc::create([this, bonus]() {
             schedule("dispelLeftStar", [this](float dt) { dispelLeftStar(dt); }, 0.06f);
             if (bonus < 1) return;
-            Label* measure = centredLabel(chinese() ? "奖励 " : "BONUS ", 64);
+            Label* measure = centredLabel(text(TextId::BonusMeasure), 64);
             Label* number = centredLabel(formatText("%d", bonus), 64);
             if (!measure || !number) return;
             number->setPosition(overLabel->getPositionX() + measure->getContentSize().width / 2,

@@ -6,14 +6,7 @@
 #include "model/GameModel.h"
 #include "modes/Refill.h"
 #include "modes/RefillModes.h"
-
-namespace {
-
-std::string timeText(int seconds, bool chinese) {
-    return (chinese ? "时间 " : "TIME ") + std::to_string(seconds);
-}
-
-}  // namespace
+#include "ui/ScreenText.h"
 
 TimeMode* TimeMode::createScene() { return engine::initAutoreleased(new TimeMode()); }
 
@@ -33,8 +26,7 @@ bool TimeMode::init() {
 
 void TimeMode::gameInfo(float width, float height) {
     const int best = GameModel::shareModel()->bestTimeScore;
-    QuickHud hud = buildQuickHud(*this, width, height, {timeText(time, false), timeText(time, true)},
-                                 {"BEST " + std::to_string(best), "最高 " + std::to_string(best)});
+    QuickHud hud = buildQuickHud(*this, width, height, TextId::TimeHud, time, best);
     scoreLabel = hud.scoreLabel;
     timeLabel = hud.counterLabel;
     if (timeLabel) timeLabel->setName("timeLabel");
@@ -42,15 +34,13 @@ void TimeMode::gameInfo(float width, float height) {
 }
 
 void TimeMode::startAction(float width, float height) {
-    runStartBanner(*this, width, height,
-                   {"READY GO\n" + std::to_string(kStartSeconds) + " SECONDS LEFT",
-                    "准备开始\n限时 " + std::to_string(kStartSeconds) + " 秒"});
+    runStartBanner(*this, width, height, TextId::TimedBanner, kStartSeconds);
 }
 
 void TimeMode::updateTime(float) {
     if (time == 0) return;
     time -= 1;
-    setLabelText(timeLabel, timeText(time, GameModel::shareModel()->language == 2));
+    setLabelText(timeLabel, formatText(TextId::TimeHud, time));
     if (time <= 5) GameModel::shareModel()->playEffect("s_beep.mp3");
 }
 

@@ -40,17 +40,15 @@ bool LevelScene::init() {
     }
 
     float titleY = H;
-    if (Label* title = centredLabel("SELECT  STAGE", fontSize)) {
+    if (Label* title = centredLabel(englishText(TextId::SelectStage), fontSize)) {
         titleY = H - 1.8f * title->getContentSize().height;
         title->setPosition(W / 2, titleY);
         addChild(title);
-        if (model->language == 2) title->setString("选 择 关 卡");
+        title->setString(text(TextId::SelectStage));
     }
 
-    char text[32];
-    std::snprintf(text, sizeof text, "%d/360", model->totalStars);
     float totalX = W / 2 + 48, totalY = titleY, totalWidth = 0;
-    if (Label* total = centredLabel(text, fontSize)) {
+    if (Label* total = centredLabel(formatText("%d/360", model->totalStars), fontSize)) {
         totalY = titleY - 2 * total->getContentSize().height + 18;
         totalWidth = total->getContentSize().width;
         total->setPosition(totalX, totalY);

@@ -20,18 +20,16 @@ using namespace engine;
 namespace {
 
 struct ModeTexts {
-    const char* title;
-    const char* titleZh;
-    const char* desc;
-    const char* descZh;
+    TextId title;
+    TextId desc;
 };
 
 // Indexed by mode number - 1.
 const ModeTexts kModes[4] = {
-    {"CLASSIC", "经典过关", "MEET THE STAGE TARGET", "满足目标分数即可过关"},
-    {"TIMED - 60 SECONDS", "限时 60 秒", "FREE TO PLAY, WIN UP TO 10 COINS", "免费赢取最多 10 个金币"},
-    {"MOVES - 30 MOVES", "限定 30 步", "FREE TO PLAY, WIN UP TO 10 COINS", "免费赢取最多 10 个金币"},
-    {"ADVENTURE", "冒险模式", "MEET TARGET CONDITIONS, EARN STARS", "满足每一关的条件, 争取得 3 颗星"},
+    {TextId::ModeClassic, TextId::DescClassic},
+    {TextId::ModeTimed, TextId::DescQuick},
+    {TextId::ModeMoves, TextId::DescQuick},
+    {TextId::ModeAdventure, TextId::DescAdventure},
 };
 
 // A toggle of two states: 0 the chosen look ("_n"), 1 the other ("_c"); each
@@ -75,8 +73,8 @@ bool MenuScene::init() {
                                                     [this](Ref* s) { menuCenterCallback(s); });
     soundItem = MenuItemSprite::createWithFrames(soundFrame(), "btn_sound_c.png", [this](Ref* s) { menuSoundCallback(s); });
     auto* more = MenuItemSprite::createWithFrames("btn_more_n.png", "btn_more_c.png", [this](Ref* s) { menuMoreCallback(s); });
-    modeLabel = centredLabel(zh ? kModes[0].titleZh : kModes[0].title, 56);
-    descLabel = centredLabel(zh ? kModes[0].descZh : kModes[0].desc, 56);
+    modeLabel = centredLabel(text(kModes[0].title), 56);
+    descLabel = centredLabel(text(kModes[0].desc), 56);
     if (!play || !targetToggle || !timeToggle || !stepToggle || !levelToggle ||
         !showItem || !setPanel || !center || !soundItem || !more || !modeLabel || !descLabel)
         return false;
@@ -161,13 +159,11 @@ bool MenuScene::init() {
 
 void MenuScene::chooseMode(int mode) {
     playClick();
-    GameModel* model = GameModel::shareModel();
     MenuItemToggle* toggles[4] = {targetToggle, timeToggle, stepToggle, levelToggle};
     for (int i = 0; i < 4; ++i) toggles[i]->setSelectedIndex(i == mode - 1 ? 0 : 1);
     const ModeTexts& texts = kModes[mode - 1];
-    const bool zh = model->language == 2;
-    modeLabel->setString(zh ? texts.titleZh : texts.title);
-    descLabel->setString(zh ? texts.descZh : texts.desc);
+    modeLabel->setString(text(texts.title));
+    descLabel->setString(text(texts.desc));
     for (Label* label : {modeLabel, descLabel}) {
         label->stopAllActions();
         label->setOpacity(255);

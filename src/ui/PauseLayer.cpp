@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "app/AdUser.h"
 #include "app/Settings.h"
@@ -17,6 +18,7 @@
 #include "modes/TimeMode.h"
 #include "ui/LevelScene.h"
 #include "ui/MenuScene.h"
+#include "ui/GameText.h"
 #include "ui/ScreenArt.h"
 
 using namespace engine;
@@ -94,21 +96,17 @@ bool PauseLayer::buildButtons(float w, float p, bool wide) {
 
 bool PauseLayer::buildTexts(float w, float h, bool wide) {
     const float headSize = wide ? 48 : 54, bodySize = wide ? 36 : 40;
-    auto label = [](const char* text, float size, TextHAlignment align) {
-        return Label::createWithTTF(text, settings::kFontFile, size, align);
+    auto label = [](const char* english, float size, TextHAlignment align) {
+        return Label::createWithTTF(english, settings::kFontFile, size, align);
     };
-    Label* rulesHead = label("BASIC RULES :", headSize, TextHAlignment::CENTER);
-    Label* rules = label("- SELECT AND CLEAR CONNECTED STARS\n- MORE CONNECTED, HIGHER SCORE\n"
-                         "- GET BONUS WHEN LESS THAN 10 REMAINED",
-                         bodySize, TextHAlignment::LEFT);
+    Label* rulesHead = label(englishText(TextId::RulesHead), headSize, TextHAlignment::CENTER);
+    Label* rules = label(englishText(TextId::Rules), bodySize, TextHAlignment::LEFT);
     Sprite* connected = imageOrEmpty(Sprite::create("connected.png"));
-    Label* connectedCaption = label("CONNECTED", bodySize, TextHAlignment::CENTER);
+    Label* connectedCaption = label(englishText(TextId::Connected), bodySize, TextHAlignment::CENTER);
     Sprite* apart = imageOrEmpty(Sprite::create("dis_connected.png"));
-    Label* apartCaption = label("NOT CONNECTED", bodySize, TextHAlignment::CENTER);
-    Label* itemsHead = label("ITEMS :", headSize, TextHAlignment::CENTER);
-    Label* items = label("BOMB OFF 3X3 STARS-3 COINS\nCHANGE THE COLOR OF A STAR-2 COINS\n"
-                         "ADDING 3 MOVES-1 COIN\nADDING 5 SECONDS-1 COIN",
-                         bodySize, TextHAlignment::LEFT);
+    Label* apartCaption = label(englishText(TextId::NotConnected), bodySize, TextHAlignment::CENTER);
+    Label* itemsHead = label(englishText(TextId::ItemsHead), headSize, TextHAlignment::CENTER);
+    Label* items = label(englishText(TextId::Items), bodySize, TextHAlignment::LEFT);
     Sprite* bomb = imageOrEmpty(Sprite::createWithSpriteFrameName("btn_bomb_n.png"));
     Sprite* paint = imageOrEmpty(Sprite::createWithSpriteFrameName("btn_paint_n.png"));
     Sprite* addMove = imageOrEmpty(Sprite::createWithSpriteFrameName("btn_addMove_n.png"));
@@ -163,15 +161,12 @@ bool PauseLayer::buildTexts(float w, float h, bool wide) {
         addChild(icons[i]);
     }
 
-    // Chinese texts keep the places measured from the English ones.
-    if (GameModel::shareModel()->language == 2) {
-        rulesHead->setString("基本规则 :");
-        rules->setString("- 选中并消除相连的星星\n- 消除相连的星星越多, 分数越高\n- 剩余星星少于 10 个, 有额外分数奖励");
-        connectedCaption->setString("相连");
-        apartCaption->setString("不相连");
-        itemsHead->setString("道具 :");
-        items->setString("- 炸掉 3x3 星星 - 3 个金币\n- 自选星星的颜色 - 2 个金币\n- 加 3 步 - 1 个金币\n- 加 5 秒 - 1 个金币");
-    }
+    // The texts of the game's language keep the places measured from the English ones.
+    const std::pair<Label*, TextId> shown[] = {
+        {rulesHead, TextId::RulesHead}, {rules, TextId::Rules},         {connectedCaption, TextId::Connected},
+        {apartCaption, TextId::NotConnected}, {itemsHead, TextId::ItemsHead}, {items, TextId::Items},
+    };
+    for (const auto& [label, id] : shown) label->setString(text(id));
     return true;
 }
 

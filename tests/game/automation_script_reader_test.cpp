@@ -125,3 +125,32 @@ TEST(ScriptReader, AnyWhiteSpaceSeparatesAndHashesInsideWordsAreKept) {
     EXPECT_EQ(cmds[1].text, "btn_n.png#frag");
     EXPECT_DOUBLE_EQ(cmds[2].seconds, 1);
 }
+
+// A broken line is quoted, never echoed raw: control bytes as escapes, and
+// no more than its first 200 characters however long it is.
+TEST(ScriptReader, BrokenLinesAreQuotedShortAndWithoutControlBytes) {
+    const std::string longWord(5'000'000, 'x');
+    struct Case { std::string line; std::string mentions; };
+    const Case cases[] = {
+        {"jump\x1b[2J\x07", "'jump\\x1b[2J\\x07'"},
+        {"wait \x1b]0;owned\x07", "'\\x1b]0;owned\\x07'"},
+        {"tapitem a\x01 b", "'a\\x01 b'"},
+        {"\xc2\x9b" "31m", "'\\xc2\\x9b31m'"},  // a C1 control in UTF-8
+        {"j\xffump", "'j\\xffump'"},           // not UTF-8
+        {"j\\ump", "'j\\\\ump'"},
+        {"sprung中文", "'sprung中文'"},
+        {longWord, "'" + std::string(200, 'x') + "'... (5000000 bytes)"},
+        {"jump\x7f" + longWord, "(5000005 bytes)"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        readAll({c.line}, &error);
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 300u);
+        for (unsigned char ch : error) EXPECT_TRUE(ch >= 0x20 && ch != 0x7f) << int(ch);
+    }
+    std::string error;
+    readAll({"setboard", "00000\x1b" + longWord}, &error);
+    EXPECT_LT(error.size(), 300u);
+    EXPECT_NE(error.find("\\x1b"), std::string::npos) << error;
+}

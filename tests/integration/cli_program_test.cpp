@@ -155,6 +155,19 @@ TEST_F(ProgramTest, BrokenLineStopsWithItsNumberAndSavesNothing) {
     EXPECT_NE(folder.err.find("folder"), std::string::npos) << folder.err;
 }
 
+// A broken line of fifty megabytes, with bytes that would steer the
+// terminal, is named by its first 200 characters, escaped, in one short line.
+TEST_F(ProgramTest, AHugeBrokenLineIsQuotedShortAndEscaped) {
+    const std::string line = "tapitem \x1b[2J\x1b]0;title\x07" + std::string(50'000'000, 'x') + "\n";
+    auto r = script("wait 1\n" + line);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err.substr(0, 300);
+    EXPECT_NE(r.err.find("'\\x1b[2J\\x1b]0;title\\x07xxx"), std::string::npos) << r.err.substr(0, 300);
+    EXPECT_LT(r.err.size(), 400u);
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(r.err.find('\x07'), std::string::npos);
+}
+
 TEST_F(ProgramTest, SameSeedSameStarsAndLanguageAndScreenshot) {
     const std::string lines = "tapitem btn_play_1_n.png\nwait 3\ndump\n";
     auto a = script(lines);
