@@ -48,7 +48,7 @@ set_target_properties(lumora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LUMORA_WEB_SI
 # What the page may call, and how the game is packed. One thread, no
 # cross-origin isolation; memory grows with the board's textures.
 file(GLOB_RECURSE LUMORA_WEB_ASSET_FILES CONFIGURE_DEPENDS ${LUMORA_WEB_ASSETS}/*)
-set(web_exports _main _lumora_command _lumora_set_hidden _lumora_draw_now _lumora_unlock_audio _lumora_frame_stats)
+set(web_exports _main _lumora_command _lumora_set_hidden _lumora_draw_now _lumora_unlock_audio _lumora_frame_stats _lumora_real_time)
 list(JOIN web_exports "," web_exports)
 target_link_options(lumora PRIVATE
   -sENVIRONMENT=web

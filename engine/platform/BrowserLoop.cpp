@@ -102,7 +102,14 @@ bool startFrameLoop(Application& app, std::function<void()> afterFrame) {
     return true;
 }
 
-void setVirtualClock(bool on) { loop().virtualClock = on; }
+void setVirtualClock(bool on) {
+    Loop& l = loop();
+    if (on == l.virtualClock || !l.view) return;
+    l.virtualClock = on;
+    // On the virtual clock frames are not drawn as they pass (a command may
+    // pass hundreds at once): the canvas shows the frame after each command.
+    Director::getInstance()->setRenderer(on ? nullptr : &l.view->renderer());
+}
 
 bool isVirtualClock() { return loop().virtualClock; }
 
@@ -131,8 +138,14 @@ void stepFrame(float dt) {
 }
 
 void drawNow() {
+    Loop& l = loop();
+    if (!l.view) return;
     setViewport();
-    Director::getInstance()->drawScene();
+    Director* d = Director::getInstance();
+    Renderer* attached = d->getRenderer();
+    d->setRenderer(&l.view->renderer());
+    d->drawScene();
+    d->setRenderer(attached);
 }
 
 FrameStats takeFrameStats() {

@@ -85,6 +85,11 @@
       if (!ready) return null;
       return JSON.parse(Module.UTF8ToString(Module.ccall("lumora_frame_stats", "number", [], [])));
     },
+    // Hands the game back to real time after a script: the browser's frames
+    // play it again, and the page's own input reaches it.
+    realTime: function () {
+      if (ready) Module._lumora_real_time();
+    },
     // Resolves once what the game wrote so far is in the browser's storage.
     flushStorage: function () { return ready ? Module.lumoraSyncStorage() : Promise.resolve(); },
     language: lang

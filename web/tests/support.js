@@ -80,3 +80,59 @@ async function openGame(context, url, query = "") {
 const command = (page, line) => page.evaluate((l) => window.lumora.command(l), line);
 
 module.exports = { root, site, serve, launch, openGame, command, findChromium };
+
+// The dump as an object.
+async function dump(page) {
+  return JSON.parse(await command(page, "dump"));
+}
+
+// A cell of the board that belongs to a group of two or more (row, col as
+// tapcell takes them), or null. The dump's board is [row][col], row 0 at
+// the bottom.
+function groupCell(board) {
+  const rows = board.length;
+  for (let i = 0; i < rows; ++i) {
+    for (let c = 0; c < board[i].length; ++c) {
+      const t = board[i][c];
+      if (!t) continue;
+      if ((c + 1 < board[i].length && board[i][c + 1] === t) || (i + 1 < rows && board[i + 1][c] === t))
+        return { row: i, col: c };
+    }
+  }
+  return null;
+}
+
+// The picture `shot` answers with, measured in the page: its size and how
+// many different colours a grid of samples finds.
+async function measurePicture(page, dataUrl) {
+  return page.evaluate(async (url) => {
+    const img = new Image();
+    img.src = url;
+    await img.decode();
+    const c = document.createElement("canvas");
+    c.width = img.width;
+    c.height = img.height;
+    const ctx = c.getContext("2d", { willReadFrequently: true });
+    ctx.drawImage(img, 0, 0);
+    const p = ctx.getImageData(0, 0, img.width, img.height).data;
+    const colours = new Set();
+    for (let y = 0; y < img.height; y += 7)
+      for (let x = 0; x < img.width; x += 7) {
+        const i = (y * img.width + x) * 4;
+        colours.add((p[i] >> 3) + "," + (p[i + 1] >> 3) + "," + (p[i + 2] >> 3));
+      }
+    return { width: img.width, height: img.height, colours: colours.size };
+  }, dataUrl);
+}
+
+// Writes a `shot` picture where the screenshots of the tests are kept
+// ($LUMORA_SCREENSHOT_DIR, else build-web/screens), to be looked at.
+function keepPicture(name, dataUrl) {
+  const dir = process.env.LUMORA_SCREENSHOT_DIR || path.join(root, "build-web", "screens");
+  fs.mkdirSync(dir, { recursive: true });
+  const file = path.join(dir, name);
+  fs.writeFileSync(file, Buffer.from(dataUrl.split(",")[1], "base64"));
+  return file;
+}
+
+Object.assign(module.exports, { dump, groupCell, measurePicture, keepPicture });

@@ -110,6 +110,7 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_command(const char* line) {
     bool ok = false;
     if (!p.commands) text = "the game is not running";
     else ok = p.commands->run(line ? line : "", text);
+    engine::browser::drawNow();  // the canvas shows the frame the command left
     web::syncStorageIfChanged();
     reply = (ok ? "0" : "1") + text;
     return reply.c_str();
@@ -122,6 +123,9 @@ EMSCRIPTEN_KEEPALIVE void lumora_set_hidden(int hidden) {
 }
 
 EMSCRIPTEN_KEEPALIVE void lumora_draw_now() { engine::browser::drawNow(); }
+
+// Back to real time after a script: the browser's frames play the game again.
+EMSCRIPTEN_KEEPALIVE void lumora_real_time() { engine::browser::setVirtualClock(false); }
 
 EMSCRIPTEN_KEEPALIVE void lumora_unlock_audio() { engine::AudioEngine::getInstance()->setSilent(false); }
 
