@@ -59,6 +59,17 @@ test("bad lines are refused with their reason, and the game goes on", async () =
   await page.close();
 });
 
+test("the language comes from the browser unless the address names one", async () => {
+  for (const [query, language] of [["", 1], ["?lang=zh", 2], ["?lang=en", 1]]) {
+    const { page } = await s.openGame(browser.context, server.url, query);
+    try {
+      assert.equal((await s.dump(page)).model.language, language, query);
+    } finally {
+      await page.close();
+    }
+  }
+});
+
 test("a second tab says the game is open elsewhere and does not play", async () => {
   const first = await s.openGame(browser.context, server.url);
   const second = await browser.context.newPage();

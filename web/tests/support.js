@@ -136,3 +136,41 @@ function keepPicture(name, dataUrl) {
 }
 
 Object.assign(module.exports, { dump, groupCell, measurePicture, keepPicture });
+
+// The native headless game answering one script line at a time
+// (`lumora --headless --seed N --script -`), for side-by-side runs.
+function nativeGame(seed) {
+  const build = process.env.LUMORA_BUILD_DIR || path.join(root, "build");
+  const exe = path.join(build, "src", "lumora");
+  if (!fs.existsSync(exe)) throw new Error(`no native game at ${exe} (scripts/build makes it)`);
+  const child = spawn(exe, ["--headless", "--seed", String(seed), "--script", "-"], { stdio: ["pipe", "pipe", "pipe"] });
+  let buffered = "", errors = "";
+  const waiting = [];
+  child.stdout.on("data", (d) => {
+    buffered += d;
+    let nl;
+    while ((nl = buffered.indexOf("\n")) >= 0) {
+      const line = buffered.slice(0, nl);
+      buffered = buffered.slice(nl + 1);
+      const w = waiting.shift();
+      if (w) w.resolve(line);
+    }
+  });
+  child.stderr.on("data", (d) => { errors += d; });
+  child.on("exit", (code) => {
+    for (const w of waiting.splice(0)) w.reject(new Error(`the native game ended (${code}): ${errors}`));
+  });
+  return {
+    // Sends the line; for a dump, resolves with its JSON line.
+    command(line) {
+      child.stdin.write(line + "\n");
+      if (line.trim() !== "dump") return Promise.resolve("");
+      return new Promise((resolve, reject) => waiting.push({ resolve, reject }));
+    },
+    stop() {
+      child.stdin.end("quit\n");
+    }
+  };
+}
+
+Object.assign(module.exports, { nativeGame });

@@ -77,7 +77,9 @@ int runPage(int argc, char** argv) {
     // itself is launched by the window loop below.
     p.harness = std::make_unique<engine::Harness>(ho, nullptr);
     if (cl->hasSeed) engine::setRandomSeed(cl->seed);  // --seed 0 is a seed too
-    engine::HostCalls::getInstance()->setHost(std::make_shared<WebHost>());
+    host::DesktopHost::Options hostOptions;
+    hostOptions.adsOff = cl->adsOff;
+    engine::HostCalls::getInstance()->setHost(std::make_shared<WebHost>(hostOptions));
     if (!engine::browser::attachCanvas()) {
         EM_ASM({ Module.lumoraFailed("This browser cannot draw the game (no WebGL)."); });
         return 1;
