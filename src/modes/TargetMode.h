@@ -41,5 +41,6 @@ public:
 
 protected:
     TargetMode() = default;
+    void commitMove(const core::MoveResult& result) override;
     void markReached();
 };
