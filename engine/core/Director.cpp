@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/core/DrawRect.h"
+#include "engine/input/FocusRing.h"
+#include "engine/input/InputDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Renderer.h"
@@ -28,6 +30,7 @@ void Director::reset() {
     d->retired_.clear();
     d->frameNodes_.clear();
     d->getTouchDispatcher()->removeAll();
+    InputDispatcher::getInstance()->reset();
     {
         std::lock_guard<std::mutex> lock(d->queueMutex_);
         d->mainThreadQueue_.clear();
@@ -254,6 +257,9 @@ void Director::tick(float dt) {
     if (newSceneFrames_ > 0) --newSceneFrames_;
 
     if (runMainThreadTasks()) changed = true;
+    InputDispatcher* input = InputDispatcher::getInstance();
+    if (input->hasQueued()) changed = true;  // a key moves the ring, a pointer the highlight
+    input->dispatchQueued(getTouchDispatcher()->isAcceptingInput());  // keys may tap
     if (getTouchDispatcher()->hasQueuedTouches()) changed = true;
     getTouchDispatcher()->dispatchQueued();
 
@@ -303,6 +309,7 @@ void Director::drawScene() {
     }
     AffineTransform identity;
     if (shown) shown->visit(*renderer_, identity, 1.0f, Color3B::WHITE);
+    FocusRing::getInstance()->draw(*renderer_);
     if (black > 0) {
         Size visible = shown ? shown->getContentSize() : getVisibleSize();
         uint8_t a = uint8_t(std::min(1.0f, black) * 255 + 0.5f);

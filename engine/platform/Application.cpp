@@ -14,6 +14,7 @@
 #include "engine/platform/HostCalls.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/SdlInput.h"
 #include "engine/platform/WindowView.h"
 
 namespace engine {
@@ -70,6 +71,7 @@ bool WindowLoop::start() {
         director->setOpenGLView(view_);
     }
     director->setRenderer(&view_->renderer());
+    openGameControllers();  // keys and the mouse work without it
     if (!app_.applicationDidFinishLaunching()) {
         logMessage("the game could not start");
         director->setRenderer(nullptr);
@@ -197,6 +199,7 @@ int WindowLoop::finish() {
     director->setWakeHandler(nullptr);
     director->setDrawOnlyChanges(false);
     director->setRenderer(nullptr);
+    closeGameControllers();
     if (frameLog_) std::fclose(frameLog_);
     frameLog_ = nullptr;
     started_ = false;
@@ -218,6 +221,11 @@ void WindowLoop::goForeground() {
 }
 
 void WindowLoop::handleEvent(const SDL_Event& e) {
+    // Keys, controllers, the wheel and hovering go to the game's input.
+    if (!background_)
+        translateInputEvent(e, [this](int x, int y) {
+            return toDesign(letterboxFor(view_->drawableSize()), view_->pixelsPerPoint(), x, y);
+        }, mouseDown_);
     switch (e.type) {
     case SDL_QUIT:
         quit_ = true;
