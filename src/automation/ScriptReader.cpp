@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/QuotedText.h"
+#include "engine/input/Keyboard.h"
 
 namespace automation {
 
@@ -79,7 +80,8 @@ constexpr Named kCommands[] = {
     {"setboard", Op::SetBoard, 0}, {"background", Op::Background, 0},
     {"foreground", Op::Foreground, 0}, {"hostcoins", Op::HostCoins, 0},
     {"dump", Op::Dump, 0},         {"shot", Op::Shot, -1},
-    {"quit", Op::Quit, 0},
+    {"quit", Op::Quit, 0},         {"key", Op::Key, -1},
+    {"hover", Op::Hover, 2},
 };
 
 }  // namespace
@@ -137,7 +139,7 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
             return Result::Error;
         }
         break;
-    case Op::Tap: case Op::Press: case Op::Move: case Op::Release: {
+    case Op::Tap: case Op::Press: case Op::Move: case Op::Release: case Op::Hover: {
         double x, y;
         if (!toNumber(w[1], x) || !toNumber(w[2], y) || std::fabs(x) > 1e6 || std::fabs(y) > 1e6) {
             error = std::string(cmd->name) + " needs two numbers X Y";
@@ -167,6 +169,16 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
             return Result::Error;
         }
         break;
+    case Op::Key: {
+        c.text = restAfterWord(s);
+        engine::KeyEvent key;
+        if (!engine::parseKeyChord(c.text, key)) {
+            error = "key needs a key as SDL names it, with ctrl+ or shift+ before it if held (Left, Return, "
+                    "ctrl+z), got '" + c.text + "'";
+            return Result::Error;
+        }
+        break;
+    }
     case Op::SetBoard:
         pending_ = c;
         boardRowsLeft_ = 10;

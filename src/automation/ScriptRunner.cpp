@@ -125,6 +125,13 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
     case Op::Quit:
         h_.background();
         return true;
+    case Op::Key:
+        if (!h_.key(c.text)) {
+            error = "no key is named '" + c.text + "'";
+            return false;
+        }
+        return true;
+    case Op::Hover: h_.hover(Vec2(c.x, c.y)); return true;
     }
     return true;
 }

@@ -164,6 +164,13 @@ void DesktopHost::update(float dt) {
     attachToRunningScene();
 }
 
+bool DesktopHost::isLive() const {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (overlay_) return true;
+    if (bannerWanted_ != bool(banner_)) return true;
+    return banner_ && scene && banner_->getParent() != scene;
+}
+
 void DesktopHost::attachToRunningScene() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (bannerWanted_ && !banner_ && scene) banner_ = BannerStrip::create();

@@ -36,6 +36,7 @@ public:
 
     void callStaticVoidMethod(const engine::HostCall& call) override;
     void update(float dt) override;
+    bool isLive() const override;
     bool isBlockingInput() const override { return overlay_ != nullptr; }
 
     // What is showing (for tests and the automation dump).

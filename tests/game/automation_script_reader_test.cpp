@@ -103,6 +103,10 @@ TEST(ScriptReader, BrokenLinesNameTheirLineAndReason) {
         {{"setboard", "0000000006"}, 2, "setboard"},
         {{"setboard", "000000000a"}, 2, "setboard"},
         {{"setboard", "0000000000", "0000000000"}, 3, "setboard needs 10 rows"},
+        {{"key"}, 1, "key needs a key"},
+        {{"key NoSuchKey"}, 1, "NoSuchKey"},
+        {{"key ctrl+"}, 1, "ctrl+"},
+        {{"hover 5"}, 1, "hover"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -153,4 +157,18 @@ TEST(ScriptReader, BrokenLinesAreQuotedShortAndWithoutControlBytes) {
     readAll({"setboard", "00000\x1b" + longWord}, &error);
     EXPECT_LT(error.size(), 300u);
     EXPECT_NE(error.find("\\x1b"), std::string::npos) << error;
+}
+
+TEST(ScriptReader, KeysAreSdlNamesWithCtrlOrShiftBefore) {
+    std::string error;
+    auto cmds = readAll({"key Left", "key return", "key ctrl+z", "key Shift+Ctrl+Z", "key Keypad Enter",
+                         "hover 120 340.5"},
+                        &error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(cmds.size(), 6u);
+    EXPECT_EQ(cmds[0].op, Op::Key);
+    EXPECT_EQ(cmds[2].text, "ctrl+z");
+    EXPECT_EQ(cmds[4].text, "Keypad Enter");
+    EXPECT_EQ(cmds[5].op, Op::Hover);
+    EXPECT_FLOAT_EQ(cmds[5].y, 340.5f);
 }
