@@ -156,9 +156,6 @@ void GameScene::closePaintPanel() {
         paintStar->setScale(tileScale());
     }
     if (paintPanel) {
-        // The panel's own menu is still handling this touch: keep it alive to the end of the frame.
-        paintPanel->retain();
-        paintPanel->autorelease();
         paintPanel->removeFromParent();
         paintPanel = nullptr;
     }
