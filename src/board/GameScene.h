@@ -149,6 +149,8 @@ protected:
     void replayMoves(const std::vector<CellMove>& moves, const engine::Vec2& step, bool vertical);
     float tileScale() const;
     void closePaintPanel();
+    // The lowest edge of what the heads-up display shows above the board.
+    float hudBottom() const;
     bool usesClock() const;
     // The item paths of a tap on tile t.
     void useBomb(ChessSprite* t);
