@@ -127,6 +127,12 @@ public:
     void unschedule(const std::string& key);
     void unscheduleAll();
     bool isScheduled(const std::string& key) const;
+    // Seconds until this node's earliest timer falls due: 0 for a timer that
+    // runs every frame, infinity for none (the window loop sleeps until then).
+    double secondsToNextTimer() const;
+    // Timer calls made by every node so far (the Director tells from it
+    // whether a frame did anything).
+    static unsigned long timerCallCount();
 
     // True while the node is in the tree of a running scene.
     bool isRunning() const { return running_; }

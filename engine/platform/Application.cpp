@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
@@ -12,6 +14,7 @@
 #include "engine/platform/HostCalls.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/SdlInput.h"
 #include "engine/platform/WindowView.h"
 
 namespace engine {
@@ -68,13 +71,27 @@ bool WindowLoop::start() {
         director->setOpenGLView(view_);
     }
     director->setRenderer(&view_->renderer());
+    openGameControllers();  // keys and the mouse work without it
     if (!app_.applicationDidFinishLaunching()) {
         logMessage("the game could not start");
         director->setRenderer(nullptr);
         return false;
     }
     started_ = true;
-    last_ = SDL_GetPerformanceCounter();
+    last_ = startedAt_ = SDL_GetPerformanceCounter();
+    if (const char* log = std::getenv("LUMORA_FRAME_LOG"); log && *log) {
+        frameLog_ = std::fopen(log, "w");
+        if (!frameLog_) logMessage(std::string("cannot write the frame log \"") + log + "\"");
+    }
+    // The window shows a frame only when it changed, and sleeps in between;
+    // work queued from another thread wakes it.
+    director->setDrawOnlyChanges(true);
+    static const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    director->setWakeHandler([] {
+        SDL_Event e{};
+        e.type = wakeEvent;
+        SDL_PushEvent(&e);
+    });
     return true;
 }
 
@@ -82,44 +99,103 @@ void WindowLoop::requestQuit() { quitSignal = 1; }
 
 bool WindowLoop::step() {
     if (!started_) return false;
+    if (!background_) catchUp();
     SDL_Event e;
-    while (!quit_ && SDL_PollEvent(&e) != 0) handleEvent(e);
+    bool woken = false;
+    while (!quit_ && SDL_PollEvent(&e) != 0) {
+        handleEvent(e);
+        woken = true;
+    }
     if (quitSignal) quit_ = true;
     if (quit_) return false;
-    if (!background_) frame();
+    if (!background_ && (woken || hasWork(secondsSinceTick()))) frame();
     return true;
 }
 
-void WindowLoop::frame() {
+double WindowLoop::secondsSinceTick() const {
+    return double(SDL_GetPerformanceCounter() - last_) / double(SDL_GetPerformanceFrequency());
+}
+
+bool WindowLoop::hasWork(double sinceTick) const {
     Director* director = Director::getInstance();
+    Host* host = HostCalls::getInstance()->getHost();
+    return director->isLive() || (host && host->isLive()) ||
+           sinceTick + kTimerSlack >= director->secondsToNextTimer();
+}
+
+void WindowLoop::catchUp() {
+    Director* director = Director::getInstance();
+    Host* host = HostCalls::getInstance()->getHost();
+    if (director->isLive() || (host && host->isLive())) return;  // frames run: nothing was slept
+    const double elapsed = secondsSinceTick();
+    const double next = director->secondsToNextTimer();
+    if (elapsed < director->getAnimationInterval()) return;
+    if (!std::isfinite(next)) {
+        last_ = SDL_GetPerformanceCounter();  // nothing waits for the time slept
+        return;
+    }
+    // The time slept goes to the timers before new input is delivered, so
+    // what a touch starts takes its first step in a frame of its own length.
+    frame(std::min(elapsed, next + kStall));
+}
+
+void WindowLoop::logFrame() {
+    // One line a frame drawn: when it began and how long it took, in ms
+    // since the loop started (for the measuring scripts in bench/).
     const double freq = double(SDL_GetPerformanceFrequency());
-    Uint64 now = SDL_GetPerformanceCounter();
-    // A stall (a dragged window, a debugger) is not played back at once.
-    float dt = float(std::min(0.25, double(now - last_) / freq));
-    last_ = now;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    std::fprintf(frameLog_, "%.3f %.3f\n", double(last_ - startedAt_) * 1000 / freq, double(now - last_) * 1000 / freq);
+    std::fflush(frameLog_);
+}
+
+void WindowLoop::frame() { frame(std::min(secondsSinceTick(), kStall)); }
+
+void WindowLoop::frame(double seconds) {
+    Director* director = Director::getInstance();
+    const float dt = float(seconds);
+    last_ = SDL_GetPerformanceCounter();
     Letterbox lb = letterboxFor(view_->drawableSize());
     view_->renderer().setViewport(lb.scale, lb.frameW, lb.frameH, lb.offX, lb.offY);
     director->tick(dt);
-    if (Host* host = HostCalls::getInstance()->getHost()) host->update(dt);
+    if (frameLog_ && director->drewLastTick()) logFrame();
+    if (Host* host = HostCalls::getInstance()->getHost()) {
+        // What the host changes after the frame is drawn in the next one.
+        bool wasLive = host->isLive();
+        host->update(dt);
+        if (wasLive || host->isLive()) director->setNeedsRedraw();
+    }
 }
 
 void WindowLoop::waitForWork() {
     if (!started_ || quit_) return;
-    if (background_) {
-        SDL_WaitEventTimeout(nullptr, 100);  // leaves the event for the next step
-        return;
+    // A signal does not end SDL's wait: the quit flag is looked at this often.
+    constexpr double kQuitCheck = 0.5;
+    double wait = kQuitCheck;
+    if (!background_) {
+        const double since = secondsSinceTick();
+        if (hasWork(since)) {
+            // Vsync paces the loop; without it, sleep out the rest of the frame.
+            const double interval = Director::getInstance()->getAnimationInterval();
+            wait = (interval - since) * 0.9;
+        } else {
+            wait = std::min(kQuitCheck, Director::getInstance()->secondsToNextTimer() - since);
+        }
     }
-    // Vsync paces the loop; without it, sleep out the rest of the frame.
-    const double freq = double(SDL_GetPerformanceFrequency());
-    double spent = double(SDL_GetPerformanceCounter() - last_) / freq;
-    double interval = Director::getInstance()->getAnimationInterval();
-    if (spent < interval * 0.9) SDL_Delay(Uint32((interval - spent) * 1000 * 0.9));
+    if (wait <= 0.001) return;
+    // Returns early on an event, and leaves it for the next step.
+    SDL_WaitEventTimeout(nullptr, int(std::ceil(wait * 1000)));
 }
 
 int WindowLoop::finish() {
     if (!started_) return 1;
     goBackground();
-    Director::getInstance()->setRenderer(nullptr);
+    Director* director = Director::getInstance();
+    director->setWakeHandler(nullptr);
+    director->setDrawOnlyChanges(false);
+    director->setRenderer(nullptr);
+    closeGameControllers();
+    if (frameLog_) std::fclose(frameLog_);
+    frameLog_ = nullptr;
     started_ = false;
     return 0;
 }
@@ -135,9 +211,15 @@ void WindowLoop::goForeground() {
     background_ = false;
     app_.applicationWillEnterForeground();
     last_ = SDL_GetPerformanceCounter();  // the time away is not game time
+    Director::getInstance()->setNeedsRedraw();
 }
 
 void WindowLoop::handleEvent(const SDL_Event& e) {
+    // Keys, controllers, the wheel and hovering go to the game's input.
+    if (!background_)
+        translateInputEvent(e, [this](int x, int y) {
+            return toDesign(letterboxFor(view_->drawableSize()), view_->pixelsPerPoint(), x, y);
+        }, mouseDown_);
     switch (e.type) {
     case SDL_QUIT:
         quit_ = true;
@@ -164,6 +246,10 @@ void WindowLoop::handleWindowEvent(const SDL_WindowEvent& e) {
     if (e.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
     else if (e.event == SDL_WINDOWEVENT_MINIMIZED) goBackground();
     else if (e.event == SDL_WINDOWEVENT_RESTORED || e.event == SDL_WINDOWEVENT_MAXIMIZED) goForeground();
+    // The picture on screen is gone or has another size: draw it again.
+    if (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+        e.event == SDL_WINDOWEVENT_SHOWN)
+        Director::getInstance()->setNeedsRedraw();
 }
 
 void WindowLoop::handleKey(const SDL_KeyboardEvent& e) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/Geometry.h"
@@ -84,12 +85,24 @@ private:
     void handleKey(const SDL_KeyboardEvent& e);
     void goBackground();
     void goForeground();
-    void frame();
+    void catchUp();
+    void frame();                // the time since the last tick, up to kStall
+    void frame(double seconds);
+    // A stall (a dragged window, a debugger) is not played back at once.
+    static constexpr double kStall = 0.25;
+    double secondsSinceTick() const;
+    // Whether a frame now has anything to do without an event.
+    bool hasWork(double sinceTick) const;
+    static constexpr double kTimerSlack = 0.001;  // a timer this close is due
 
     Application& app_;
     WindowView* view_ = nullptr;
     bool started_ = false, background_ = false, quit_ = false, mouseDown_ = false;
+    void logFrame();
+
     uint64_t last_ = 0;  // performance counter at the last tick
+    uint64_t startedAt_ = 0;
+    std::FILE* frameLog_ = nullptr;  // LUMORA_FRAME_LOG: one line a frame drawn
 };
 
 // The desktop frame loop: a WindowLoop stepped until the window closes,

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AdUser.h"
+#include "controls/KeyControls.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Audio.h"
@@ -58,6 +59,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         m->padOffset = m->isPad ? 108 : 0;
     });
 
+    controls::installKeyControls();
     director->runWithScene(MenuScene::createScene());
     return true;
 }

@@ -11,6 +11,7 @@
 #include "automation/Visibility.h"
 #include "board/GameScene.h"
 #include "engine/core/Director.h"
+#include "engine/core/QuotedText.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/HostCalls.h"
 #include "engine/testing/Harness.h"
@@ -82,7 +83,7 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
     case Op::TapItem: {
         engine::MenuItem* item = findShownItem(h_, c.text);
         if (!item) {
-            error = "no visible, enabled menu item on the screen shows the frame '" + c.text + "'";
+            error = "no visible, enabled menu item on the screen shows the frame " + engine::quoted(c.text);
             return false;
         }
         h_.tap(h_.center(item));
@@ -91,7 +92,7 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
     case Op::TapLabel: {
         engine::Label* label = findShownLabel(h_, c.text);
         if (!label) {
-            error = "no visible label on the screen reads '" + c.text + "'";
+            error = "no visible label on the screen reads " + engine::quoted(c.text);
             return false;
         }
         h_.tap(h_.center(label));
@@ -116,7 +117,7 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
         return true;
     case Op::Shot: {
         if (!h_.screenshot(c.text)) {
-            error = "cannot write the screenshot '" + c.text + "'";
+            error = "cannot write the screenshot " + engine::quoted(c.text);
             return false;
         }
         return true;
@@ -124,6 +125,13 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
     case Op::Quit:
         h_.background();
         return true;
+    case Op::Key:
+        if (!h_.key(c.text)) {
+            error = "no key is named '" + c.text + "'";
+            return false;
+        }
+        return true;
+    case Op::Hover: h_.hover(Vec2(c.x, c.y)); return true;
     }
     return true;
 }
@@ -134,12 +142,12 @@ int runScript(const SessionOptions& o, const std::string& script) {
         // A folder opens like a file but reads as nothing: refuse it by name.
         std::error_code ec;
         if (std::filesystem::is_directory(script, ec)) {
-            std::cerr << "lumora: cannot read the script '" << script << "': it is a folder" << std::endl;
+            std::cerr << "lumora: cannot read the script " << engine::quoted(script) << ": it is a folder" << std::endl;
             return 2;
         }
         file.open(script);
         if (!file) {
-            std::cerr << "lumora: cannot read the script '" << script << "'" << std::endl;
+            std::cerr << "lumora: cannot read the script " << engine::quoted(script) << std::endl;
             return 2;
         }
     }

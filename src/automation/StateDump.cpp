@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "automation/ControlsDump.h"
 #include "automation/Json.h"
 #include "automation/Visibility.h"
 #include "board/GameScene.h"
@@ -161,6 +162,11 @@ std::string dumpState(engine::Harness& h) {
         }
     }
     w.endArray();
+
+    w.key("focus");
+    writeFocus(w);
+    w.key("highlight");
+    writeHighlight(scene, w);
 
     w.key("sounds").beginArray();
     for (const auto& s : h.takeSounds()) w.value(s);

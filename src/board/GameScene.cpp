@@ -273,6 +273,8 @@ void GameScene::releaseSelected() {
 }
 
 void GameScene::removeStar(ChessSprite* s) {
+    // A cell never keeps a tile that is about to go.
+    if (s->row >= 0 && s->col >= 0 && boardStars[s->row][s->col] == s) boardStars[s->row][s->col] = nullptr;
     auto it = std::find(starVector.begin(), starVector.end(), s);
     if (it != starVector.end()) {
         starVector.erase(it);

@@ -13,6 +13,7 @@
 #include "engine/nodes/Sprite.h"
 
 #include "board/ChessSprite.h"
+#include "core/Board.h"
 #include "ui/GameText.h"
 
 class GameScene;
@@ -51,10 +52,6 @@ public:
     void createParticle(const engine::Vec2& position, int type);
 
     // --- selecting, clearing, gravity -------------------------------------
-    void findLeftStar(ChessSprite* s);
-    void findRightStar(ChessSprite* s);
-    void findUpStar(ChessSprite* s);
-    void findDownStar(ChessSprite* s);
     void dispelChess();
     void dropStar();
     void sortVector();
@@ -85,29 +82,8 @@ public:
     // Shows every tile of starVector (the end of a mode's start animation).
     void showAllStars();
 
-    // --- board rules on plain arrays (state in, new state out) ----------------
-    // Cells are row * 10 + col; board[row][col] holds the colour type, 0 empty.
-    struct CellMove { int fromRow, fromCol, toRow, toCol; };
-    enum class Arm { Left, Right, Up, Down };
-    // One arm of the group search from (row, col): appends the same-coloured
-    // cells it reaches that are not yet `in` the group, depth first.
-    static void searchArm(const int board[10][10], int row, int col, Arm arm, std::vector<int>& cells,
-                          bool in[100]);
-    // The tapped cell first, then the rest of its 4-connected group of one
-    // colour in the order the four arms find it; empty for an empty cell.
-    static std::vector<int> findGroup(const int board[10][10], int row, int col);
-    // The gravity pass on the array: every star falls onto the one below.
-    // Returns the one-cell moves (k for a star falling k cells) in an order
-    // in which they can be replayed on the tiles.
-    static std::vector<CellMove> fallMoves(int board[10][10]);
-    // The column compaction on a settled array: non-empty columns close up
-    // to the left. One-column moves, replayable like fallMoves.
-    static std::vector<CellMove> compactMoves(int board[10][10]);
-    // Whether two orthogonally adjacent cells hold the same colour.
-    static bool hasPair(const int board[10][10]);
-    // The 3 x 3 square a bomb on (row, col) removes, clipped to the board and
-    // to occupied cells: the centre first, then the bomb's order.
-    static std::vector<int> bombArea(const int board[10][10], int row, int col);
+    // The board as the play core sees it.
+    core::Board coreBoard() const;
 
     std::string className() const override { return "GameScene"; }
 
@@ -139,14 +115,15 @@ protected:
     GameScene() = default;
     bool containsStar(const std::vector<ChessSprite*>& list, ChessSprite* s) const;
     void releaseSelected();
-    // Runs one arm from tile s and appends the tiles it finds to selectedStars.
-    void searchFrom(ChessSprite* s, Arm arm);
     // Drops s from starVector (releasing that reference) and from the scene.
     void removeStar(ChessSprite* s);
     // Shows the text of `id` on the tip line, in the game's language.
     void setTip(TextId id);
     void clearTip();
-    void replayMoves(const std::vector<CellMove>& moves, const engine::Vec2& step, bool vertical);
+    void replayFalls(const core::FallList& falls);
+    void replayShifts(const core::ShiftList& shifts);
+    // Takes the tiles of `cells` into selectedStars, in that order.
+    void selectCells(const core::CellList& cells);
     float tileScale() const;
     void closePaintPanel();
     // The lowest edge of what the heads-up display shows above the board.

@@ -31,16 +31,7 @@ bool GameScene::touchBegan(Touch* touch, Event*) {
 
     // Only the first tile under the point counts: a point on the edge of two
     // tiles of different colours must not join them into one group.
-    if (hit) {
-        if (!containsStar(selectedStars, hit)) {
-            hit->retain();
-            selectedStars.push_back(hit);
-        }
-        findLeftStar(hit);
-        findRightStar(hit);
-        findUpStar(hit);
-        findDownStar(hit);
-    }
+    if (hit) selectCells(core::findGroup(coreBoard(), hit->row, hit->col));
 
     const size_t n = selectedStars.size();
     if (n >= 2) {
@@ -56,23 +47,16 @@ bool GameScene::touchBegan(Touch* touch, Event*) {
     return true;
 }
 
-void GameScene::searchFrom(ChessSprite* s, Arm arm) {
-    bool in[100] = {};
-    for (ChessSprite* t : selectedStars)
-        if (t->row >= 0 && t->col >= 0) in[t->row * 10 + t->col] = true;
-    std::vector<int> cells;
-    searchArm(board, s->row, s->col, arm, cells, in);
-    for (int cell : cells) {
-        ChessSprite* t = boardStars[cell / 10][cell % 10];
+void GameScene::selectCells(const core::CellList& cells) {
+    for (uint8_t cell : cells) {
+        ChessSprite* t = boardStars[core::rowOf(cell)][core::colOf(cell)];
+        if (!t || containsStar(selectedStars, t)) continue;
         t->retain();
         selectedStars.push_back(t);
     }
 }
 
-void GameScene::findLeftStar(ChessSprite* s) { searchFrom(s, Arm::Left); }
-void GameScene::findRightStar(ChessSprite* s) { searchFrom(s, Arm::Right); }
-void GameScene::findUpStar(ChessSprite* s) { searchFrom(s, Arm::Up); }
-void GameScene::findDownStar(ChessSprite* s) { searchFrom(s, Arm::Down); }
+core::Board GameScene::coreBoard() const { return core::Board::fromArray(board); }
 
 void GameScene::dispelChess() {
     GameModel* model = GameModel::shareModel();
@@ -122,26 +106,39 @@ void GameScene::createParticle(const Vec2& position, int type) {
     addChild(burst, 1);
 }
 
-void GameScene::replayMoves(const std::vector<CellMove>& moves, const Vec2& step, bool vertical) {
-    // A tile moving k cells gets k one-cell moves at once; they add up, so
-    // every tile of the pass arrives after the same 0.2 s.
-    for (const CellMove& m : moves) {
-        ChessSprite* t = boardStars[m.fromRow][m.fromCol];
-        if (vertical)
-            t->row -= 1;
-        else
-            t->col -= 1;
-        boardStars[m.toRow][m.toCol] = t;
-        t->runAction(MoveBy::create(0.2f, step));
+// Each moving tile gets one relative move over 0.2 s, so every tile of a
+// pass arrives at the same moment.
+void GameScene::replayFalls(const core::FallList& falls) {
+    for (const core::Fall& f : falls) {
+        ChessSprite* t = boardStars[f.fromRow][f.col];
+        boardStars[f.fromRow][f.col] = nullptr;
+        boardStars[f.toRow][f.col] = t;
+        if (!t) continue;
+        t->row = f.toRow;
+        t->runAction(MoveBy::create(0.2f, Vec2(0, -starSize * float(f.fromRow - f.toRow))));
     }
+}
+
+void GameScene::replayShifts(const core::ShiftList& shifts) {
+    for (const core::Shift& s : shifts)
+        for (int row = 0; row < s.height; ++row) {
+            ChessSprite* t = boardStars[row][s.fromCol];
+            boardStars[row][s.fromCol] = nullptr;
+            boardStars[row][s.toCol] = t;
+            if (!t) continue;
+            t->col = s.toCol;
+            t->runAction(MoveBy::create(0.2f, Vec2(-starSize * float(s.fromCol - s.toCol), 0)));
+        }
 }
 
 void GameScene::dropStar() {
     isDrop = false;
     float delay = 0;
-    std::vector<CellMove> moves = fallMoves(board);
-    replayMoves(moves, {0, -starSize}, true);
-    if (!moves.empty()) {
+    core::Board b = coreBoard();
+    const core::FallList falls = core::applyGravity(b);
+    b.toArray(board);
+    replayFalls(falls);
+    if (!falls.empty()) {
         isDrop = true;
         delay = 0.2f;
     }
@@ -154,7 +151,10 @@ void GameScene::dropStar() {
 }
 
 void GameScene::leftStar() {
-    replayMoves(compactMoves(board), {-starSize, 0}, false);
+    core::Board b = coreBoard();
+    const core::ShiftList shifts = core::compactColumns(b);
+    b.toArray(board);
+    replayShifts(shifts);
     gameEnable(true);
     isEndGame();
     saveGame();
@@ -167,4 +167,4 @@ void GameScene::sortVector() {
               [](const ChessSprite* a, const ChessSprite* b) { return a->row * 10 + a->col < b->row * 10 + b->col; });
 }
 
-bool GameScene::isHaveDispel() { return hasPair(board); }
+bool GameScene::isHaveDispel() { return core::hasPair(coreBoard()); }

@@ -36,13 +36,7 @@ void GameScene::menuBombCallback(Ref*) {
 }
 
 void GameScene::findBombStar(ChessSprite* t) {
-    std::vector<int> cells = bombArea(board, t->row, t->col);
-    for (int cell : cells) {
-        ChessSprite* s = boardStars[cell / 10][cell % 10];
-        if (s == t) continue;
-        s->retain();
-        selectedStars.push_back(s);
-    }
+    selectCells(core::bombArea(coreBoard(), t->row, t->col));
 }
 
 void GameScene::useBomb(ChessSprite* t) {

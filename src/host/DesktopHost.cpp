@@ -1,13 +1,11 @@
 #include "host/DesktopHost.h"
 
 #include <cmath>
-#include <sys/wait.h>
 
 #include "app/Settings.h"
 #include "board/GameScene.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Log.h"
-#include "host/WebAddress.h"
 #include "modes/ModeTable.h"
 
 namespace host {
@@ -31,7 +29,7 @@ bool intArg(const engine::HostCall& call, size_t i, int& out) {
 }  // namespace
 
 DesktopHost::DesktopHost(Options options)
-    : options_(std::move(options)), leaderboard_(options_.dataDir) {}
+    : options_(std::move(options)), leaderboard_(options_.dataDir), pages_(options_.opener) {}
 
 DesktopHost::~DesktopHost() {
     // Nodes go with the scene graph; the openers are left to finish alone.
@@ -59,12 +57,8 @@ void DesktopHost::callStaticVoidMethod(const engine::HostCall& call) {
         if (options_.adsOff) grantReward();
         else showOverlay(HostOverlay::Kind::Rewarded);
     } else if (m == "openURL") {
-        pid_t child = 0;
         std::string error;
-        if (openWebAddress(stringArg(call, 0), options_.opener, child, error))
-            openers_.push_back(child);
-        else
-            engine::logMessage(error);
+        if (pages_.open(stringArg(call, 0), error) == PageOpener::Result::Refused) engine::logMessage(error);
     } else if (m == "showLeader") {
         showOverlay(HostOverlay::Kind::Leaderboard);
     } else if (m == "upLoadScore") {
@@ -140,7 +134,7 @@ void DesktopHost::grantReward() {
 }
 
 void DesktopHost::update(float dt) {
-    reapOpeners();
+    pages_.isOpening();  // reaps an opener that has ended
     if (overlay_) {
         overlayTime_ += dt;
         if (overlay_->kind() == HostOverlay::Kind::Interstitial) {
@@ -164,6 +158,13 @@ void DesktopHost::update(float dt) {
     attachToRunningScene();
 }
 
+bool DesktopHost::isLive() const {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (overlay_) return true;
+    if (bannerWanted_ != bool(banner_)) return true;
+    return banner_ && scene && banner_->getParent() != scene;
+}
+
 void DesktopHost::attachToRunningScene() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (bannerWanted_ && !banner_ && scene) banner_ = BannerStrip::create();
@@ -179,14 +180,6 @@ void DesktopHost::attachToRunningScene() {
     };
     place(banner_.get(), kBannerZ);
     place(overlay_.get(), kOverlayZ);
-}
-
-void DesktopHost::reapOpeners() {
-    for (size_t i = 0; i < openers_.size();) {
-        int status = 0;
-        if (waitpid(openers_[i], &status, WNOHANG) != 0) openers_.erase(openers_.begin() + long(i));
-        else ++i;
-    }
 }
 
 }  // namespace host

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "../integration/MiniJson.h"
+#include <nlohmann/json.hpp>
+
 #include "GameTest.h"
 #include "automation/ScriptRunner.h"
 #include "automation/StateDump.h"
@@ -17,10 +18,10 @@ namespace {
 
 class AutomationDump : public gametest::GameTest {
 protected:
-    minijson::Value dump() {
-        minijson::Value v;
+    nlohmann::json dump() {
         const std::string line = automation::dumpState(h());
-        EXPECT_TRUE(minijson::parse(line, v)) << line.substr(0, 200);
+        nlohmann::json v = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_FALSE(v.is_discarded()) << line.substr(0, 200);
         return v;
     }
 };
@@ -48,24 +49,24 @@ TEST_F(AutomationDump, SceneStateHoldsEachModesOwnMembers) {
         ASSERT_NE(scene, nullptr);
         show(scene, c.mode);
         h().advance(2.0f);
-        const minijson::Value d = dump();
-        const minijson::Value& state = d["scene_state"];
-        SCOPED_TRACE(d["scene"].s);
-        EXPECT_EQ(d["scene"].s, scene->className());
-        for (const std::string& k : c.keys) EXPECT_TRUE(state.has(k)) << k;
-        EXPECT_TRUE(state.has("coinCount"));  // the play scene's own too
+        const nlohmann::json d = dump();
+        const nlohmann::json& state = d["scene_state"];
+        SCOPED_TRACE(d["scene"].get<std::string>());
+        EXPECT_EQ(d["scene"].get<std::string>(), scene->className());
+        for (const std::string& k : c.keys) EXPECT_TRUE(state.contains(k)) << k;
+        EXPECT_TRUE(state.contains("coinCount"));  // the play scene's own too
     }
 }
 
-bool listsItem(const minijson::Value& d, const std::string& frame) {
-    for (const auto& i : d["items"].a)
-        if (i["frame"].s == frame) return true;
+bool listsItem(const nlohmann::json& d, const std::string& frame) {
+    for (const auto& i : d["items"])
+        if (i["frame"].get<std::string>() == frame) return true;
     return false;
 }
 
-bool listsLabel(const minijson::Value& d, const std::string& text) {
-    for (const auto& l : d["labels"].a)
-        if (l["text"].s == text) return true;
+bool listsLabel(const nlohmann::json& d, const std::string& text) {
+    for (const auto& l : d["labels"])
+        if (l["text"].get<std::string>() == text) return true;
     return false;
 }
 
@@ -83,13 +84,13 @@ std::string runLines(engine::Harness& h, const std::vector<std::string>& lines) 
 TEST_F(AutomationDump, ButtonsBesideTheScreenAreNotThere) {
     launch();
     h().advance(0.5f);
-    minijson::Value d = dump();
-    ASSERT_EQ(d["scene"].s, "MenuScene");
+    nlohmann::json d = dump();
+    ASSERT_EQ(d["scene"].get<std::string>(), "MenuScene");
     EXPECT_FALSE(listsItem(d, "btn_center_n.png"));
     EXPECT_TRUE(listsItem(d, "btn_show_n.png"));
-    for (const auto& i : d["items"].a) {
-        EXPECT_GE(i["x"].n, 0) << i["frame"].s;
-        EXPECT_GE(i["y"].n, 0) << i["frame"].s;
+    for (const auto& i : d["items"]) {
+        EXPECT_GE(i["x"].get<double>(), 0) << i["frame"].get<std::string>();
+        EXPECT_GE(i["y"].get<double>(), 0) << i["frame"].get<std::string>();
     }
     const std::string err = runLines(h(), {"tapitem btn_center_n.png"});
     EXPECT_NE(err.find("line 1"), std::string::npos) << err;
@@ -97,7 +98,7 @@ TEST_F(AutomationDump, ButtonsBesideTheScreenAreNotThere) {
 
     EXPECT_EQ(runLines(h(), {"tapitem btn_show_n.png", "wait 1"}), "");
     d = dump();
-    EXPECT_TRUE(d["scene_state"]["isSetShown"].b);
+    EXPECT_TRUE(d["scene_state"]["isSetShown"].get<bool>());
     EXPECT_TRUE(listsItem(d, "btn_center_n.png"));
     EXPECT_EQ(runLines(h(), {"tapitem btn_center_n.png"}), "");
 }

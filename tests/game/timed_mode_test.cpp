@@ -222,7 +222,7 @@ TEST_F(TimedMode, NewStarsGrowFromNothing) {
     openBoard();
     engine::Ptr<ChessSprite> old = m->boardStars[9][0];  // held: its address stays its own
     tapCell(9, 0);
-    for (int i = 0; i < 60 && m->boardStars[9][0] == old; ++i) h().step(1.0f / 60);
+    for (int i = 0; i < 60 && (m->boardStars[9][0] == old || !m->boardStars[9][0]); ++i) h().step(1.0f / 60);
     ChessSprite* fresh = m->boardStars[9][0];
     ASSERT_NE(fresh, old.get());
     EXPECT_TRUE(fresh->isVisible());

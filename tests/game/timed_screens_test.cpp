@@ -42,7 +42,7 @@ protected:
         GameScene* s = currentGameScene;
         for (int r = 0; r < 10; ++r)
             for (int c = 0; c < 10; ++c)
-                if (GameScene::findGroup(s->board, r, c).size() >= 2) {
+                if (core::findGroup(s->coreBoard(), r, c).size() >= 2) {
                     tapCell(r, c);
                     h().advance(2.0f);
                     return true;
