@@ -127,16 +127,16 @@ TEST_F(AutomationDump, TheOpenDialogsArgumentsAreInTheModelsPlace) {
     model().stage = 3;
     ASSERT_TRUE(h().tapItem("btn_play_1_n.png"));  // classic is chosen: the continue question
     h().step(1.0f / 60);
-    minijson::Value m = dump()["model"];
-    EXPECT_EQ(m["popType"].n, 1);
-    EXPECT_FALSE(m["isRetry"].b);
-    EXPECT_TRUE(m["isNewStart"].b);
+    nlohmann::json m = dump()["model"];
+    EXPECT_EQ(m["popType"].get<int>(), 1);
+    EXPECT_FALSE(m["isRetry"].get<bool>());
+    EXPECT_TRUE(m["isNewStart"].get<bool>());
 
     ASSERT_TRUE(h().tapItem("btn_tick_n.png"));
     h().advance(0.6f);
     m = dump()["model"];
-    EXPECT_EQ(m["popType"].n, 0);
-    EXPECT_FALSE(m["isNewStart"].b);
+    EXPECT_EQ(m["popType"].get<int>(), 0);
+    EXPECT_FALSE(m["isNewStart"].get<bool>());
 
     auto* stage = dynamic_cast<TargetMode*>(engine::Director::getInstance()->getRunningScene());
     ASSERT_NE(stage, nullptr);
@@ -145,9 +145,9 @@ TEST_F(AutomationDump, TheOpenDialogsArgumentsAreInTheModelsPlace) {
     stage->toNextStage();  // the target missed: the retry question
     h().step(1.0f / 60);
     m = dump()["model"];
-    EXPECT_EQ(m["popType"].n, 1);
-    EXPECT_TRUE(m["isRetry"].b);
-    EXPECT_FALSE(m["isNewStart"].b);
+    EXPECT_EQ(m["popType"].get<int>(), 1);
+    EXPECT_TRUE(m["isRetry"].get<bool>());
+    EXPECT_FALSE(m["isNewStart"].get<bool>());
 }
 
 }  // namespace
