@@ -12,11 +12,12 @@ lines of text stand as close as the game's layouts expect. --texts keeps
 only the glyphs the game can show (fontTools' subsetter): every printable
 ASCII character (digits, letters, the punctuation of numbers and names)
 and every other character in the string literals of the given sources (the
-game's table of texts in both languages). A missing source names the Debian
+game's code, with its table of texts in both languages). A missing source names the Debian
 package that provides it.
 """
 
 import argparse
+import io
 import os
 import re
 import struct
@@ -122,8 +123,23 @@ def subset_face(source, index, chars, line, out):
         fail("the face has no glyph for %s" % ", ".join("U+%04X" % ord(c) for c in missing))
     if line:
         font["hhea"].ascent, font["hhea"].descent, font["hhea"].lineGap = line[0], line[1], 0
-    font.save(out)
+    buffer = io.BytesIO()
+    font.save(buffer)
+    write_if_changed(out, buffer.getvalue())
     return len(font.getGlyphOrder())
+
+
+def write_if_changed(path, data):
+    """A font baked again from unchanged texts leaves the file untouched, so
+    nothing that uses it is rebuilt."""
+    try:
+        with open(path, "rb") as f:
+            if f.read() == data:
+                return
+    except OSError:
+        pass
+    with open(path, "wb") as f:
+        f.write(data)
 
 
 def main():
