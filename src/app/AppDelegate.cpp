@@ -49,6 +49,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("buttons.plist");
     model->language = engine::getCurrentLanguage() == engine::LanguageType::CHINESE ? 2 : 1;
     AdUser::registerNatives();
+    hostEvents::reset();
 
     // A window resized to another shape: scenes built from then on use the
     // layout of that shape (the one on screen keeps its own).
@@ -65,6 +66,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    hostEvents::interrupt();
     engine::Director::getInstance()->stopAnimation();
     engine::AudioEngine::getInstance()->pauseAll();
     GameModel::shareModel()->saveGame();
@@ -73,6 +75,7 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
     engine::AudioEngine::getInstance()->resumeAll();
+    hostEvents::resume();
 }
 
 AppDelegate& AppDelegate::nativeEntry() {
