@@ -50,6 +50,7 @@ void writeModel(JsonWriter& w) {
     w.key("isPad").value(m->isPad);
     w.key("padOffset").value(m->padOffset);
     w.key("popType").value(m->popType);
+    w.key("hints").value(m->hints);
     w.endObject();
 }
 
@@ -142,6 +143,8 @@ std::string dumpState(engine::Harness& h) {
     writeFocus(w);
     w.key("highlight");
     writeHighlight(scene, w);
+    w.key("hint");
+    writeHint(scene, w);
 
     w.key("sounds").beginArray();
     for (const auto& s : h.takeSounds()) w.value(s);

@@ -47,6 +47,7 @@ void GameModel::forEachStored(Visit&& visit) {
     visit("bestTimeScore", bestTimeScore, 0);
     for (int i = 0; i < 100; ++i) visit(indexedKey("iBoard%d", i), iBoard[i], 0);
     for (int i = 0; i < 120; ++i) visit(indexedKey("iStar%d", i), iStar[i], 0);
+    visit("hints", hints, true);
 }
 
 namespace {
@@ -170,7 +171,7 @@ void GameModel::playEffect(const char* file) {
 
 void GameModel::resetForTests() {
     GameModel* m = shareModel();
-    m->music = m->sound = m->isContinue = m->isRetry = m->isNewStart = m->isReview = false;
+    m->music = m->sound = m->hints = m->isContinue = m->isRetry = m->isNewStart = m->isReview = false;
     m->language = m->gameMode = m->coins = m->playCount = 0;
     m->stage = m->stageScore = m->tempStage = m->tempStageScore = m->lastTargetScore = 0;
     m->bestMoveScore = m->lastMoveScore = m->bestTimeScore = m->lastTimeScore = m->score = 0;

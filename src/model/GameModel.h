@@ -23,6 +23,7 @@ public:
     // Fields, in declaration order (see the store keys in GameModel.cpp).
     bool music = false;
     bool sound = false;
+    bool hints = false;  // the hint shows after a while without a move
     bool isContinue = false;
     bool isRetry = false;
     bool isNewStart = false;
