@@ -119,8 +119,10 @@ double WindowLoop::secondsSinceTick() const {
 bool WindowLoop::hasWork(double sinceTick) const {
     Director* director = Director::getInstance();
     Host* host = HostCalls::getInstance()->getHost();
-    return director->isLive() || (host && host->isLive()) ||
-           sinceTick + kTimerSlack >= director->secondsToNextTimer();
+    if (host && host->isLive()) return true;
+    if (sinceTick + kTimerSlack >= director->secondsToNextTimer()) return true;
+    if (director->isOnlyAmbient()) return sinceTick + kTimerSlack >= 1 / Director::kAmbientFrameRate;
+    return director->isLive();
 }
 
 void WindowLoop::catchUp() {
@@ -173,12 +175,16 @@ void WindowLoop::waitForWork() {
     double wait = kQuitCheck;
     if (!background_) {
         const double since = secondsSinceTick();
-        if (hasWork(since)) {
+        Director* director = Director::getInstance();
+        Host* host = HostCalls::getInstance()->getHost();
+        const double timer = director->secondsToNextTimer() - since;
+        if ((host && host->isLive()) || (director->isLive() && !director->isOnlyAmbient())) {
             // Vsync paces the loop; without it, sleep out the rest of the frame.
-            const double interval = Director::getInstance()->getAnimationInterval();
-            wait = (interval - since) * 0.9;
+            wait = (director->getAnimationInterval() - since) * 0.9;
+        } else if (director->isOnlyAmbient()) {
+            wait = std::min(1 / Director::kAmbientFrameRate - since, timer);
         } else {
-            wait = std::min(kQuitCheck, Director::getInstance()->secondsToNextTimer() - since);
+            wait = std::min(kQuitCheck, timer);
         }
     }
     if (wait <= 0.001) return;

@@ -18,8 +18,14 @@
 #include "host/CommandLine.h"
 #include "host/DataFolder.h"
 #include "host/DesktopHost.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/WebMain.h"
+#endif
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    return web::runPage(argc, argv);  // the game in a web page
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto cl = host::parseCommandLine(args, error);

@@ -11,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/Device.h"
 #include "model/GameModel.h"
+#include "modes/ModeTable.h"
 
 using namespace engine;
 
@@ -232,8 +233,8 @@ void GameScene::gameEnable(bool on) {
 }
 
 bool GameScene::usesClock() const {
-    int mode = GameModel::shareModel()->gameMode;
-    return mode == 2 || mode == 4;
+    const ModeRow* mode = currentMode();
+    return mode && mode->clock;
 }
 
 void GameScene::sceneEnable(bool on) {

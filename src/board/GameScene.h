@@ -126,6 +126,8 @@ protected:
     void selectCells(const core::CellList& cells);
     float tileScale() const;
     void closePaintPanel();
+    // The lowest edge of what the heads-up display shows above the board.
+    float hudBottom() const;
     bool usesClock() const;
     // The item paths of a tap on tile t.
     void useBomb(ChessSprite* t);

@@ -1,5 +1,6 @@
 // The play scene's buttons: the bomb, the paint brush and its colour
 // panel, the store and the pause button.
+#include <algorithm>
 #include <cstdio>
 
 #include "app/AdUser.h"
@@ -91,7 +92,34 @@ void GameScene::pickPaintStar(ChessSprite* t) {
     pulse->setTag(kPulseTag);
     t->runAction(pulse);
     const float W = Director::getInstance()->getVisibleSize().width;
-    paint({W / 2, t->getPositionY() + 1.5f * t->getContentSize().height}, t->getPosition());
+    const float lift = 1.5f * t->getContentSize().height;
+    Vec2 at(W / 2, t->getPositionY() + lift);
+    // Above the star as a rule; where that would reach into the heads-up
+    // display (the top rows, more of them on a tablet), below it.
+    if (Sprite* probe = Sprite::create("bg_paint.png");
+        probe && at.y + probe->getContentSize().height / 2 > hudBottom())
+        at.y = t->getPositionY() - lift;
+    paint(at, t->getPosition());
+}
+
+float GameScene::hudBottom() const {
+    float top = 0;  // the board's top edge
+    for (ChessSprite* s : starVector) top = std::max(top, s->getBoundingBox().maxY());
+    float bottom = Director::getInstance()->getVisibleSize().height;
+    for (Node* n : getChildren()) {
+        if (!n->isVisible() || n == paintPanel || dynamic_cast<ChessSprite*>(n)) continue;
+        auto lowest = [&](Node* shown) {
+            const Rect box = shown->getBoundingBox();
+            const float y = n == shown ? box.minY() : n->convertToWorldSpace(box.origin).y;
+            if (y > top) bottom = std::min(bottom, y);
+        };
+        if (auto* menu = dynamic_cast<Menu*>(n)) {
+            for (Node* item : menu->getChildren()) lowest(item);
+        } else if (auto* label = dynamic_cast<Label*>(n); !label || !label->getString().empty()) {
+            lowest(n);
+        }
+    }
+    return bottom;
 }
 
 void GameScene::paint(const Vec2& panelPosition, const Vec2& starPosition) {
@@ -113,9 +141,16 @@ void GameScene::paint(const Vec2& panelPosition, const Vec2& starPosition) {
     const Size size = panel->getContentSize();
 
     if (Sprite* pointer = Sprite::create("delta.png")) {
-        // Over the chosen star: its x in the panel's own coordinates.
+        // Towards the chosen star: its x in the panel's own coordinates, under
+        // the panel, or turned over above it when the panel lies below the star.
         float x = panel->convertToNodeSpace(starPosition).x;
-        pointer->setPosition(x, -0.3f * pointer->getContentSize().height - 3.5f);
+        const float gap = 0.3f * pointer->getContentSize().height + 3.5f;
+        if (panelPosition.y < starPosition.y) {
+            pointer->setPosition(x, size.height + gap);
+            pointer->setRotation(180);
+        } else {
+            pointer->setPosition(x, -gap);
+        }
         pointer->setScaleX(0.85f);
         panel->addChild(pointer);
     }
@@ -150,9 +185,6 @@ void GameScene::closePaintPanel() {
         paintStar->setScale(tileScale());
     }
     if (paintPanel) {
-        // The panel's own menu is still handling this touch: keep it alive to the end of the frame.
-        paintPanel->retain();
-        paintPanel->autorelease();
         paintPanel->removeFromParent();
         paintPanel = nullptr;
     }

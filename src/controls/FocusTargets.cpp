@@ -11,6 +11,7 @@
 #include "model/GameModel.h"
 #include "ui/LevelScene.h"
 #include "ui/LevelSprite.h"
+#include "ui/PopLayer.h"
 
 using namespace engine;
 
@@ -30,7 +31,8 @@ bool inside(const Node* n, const Node* ancestor) {
 std::string startFrame(Scene* scene, Node* panel) {
     GameModel* model = GameModel::shareModel();
     const std::string name = panel ? panel->className() : scene->className();
-    if (name == "PopLayer") return model->popType == 1 && !model->isRetry ? "btn_tick_n.png" : "btn_close_n.png";
+    if (auto* pop = dynamic_cast<PopLayer*>(panel))
+        return pop->popType == PopLayer::kQuestion && !pop->isRetry ? "btn_tick_n.png" : "btn_close_n.png";
     if (name == "PauseLayer") return "btn_continue_n.png";
     if (name == "WinLayer") return model->levelStars != 0 ? "btn_next_n.png" : "btn_replay_n.png";
     if (name == "OverScene") return "btn_replay_n.png";

@@ -6,6 +6,7 @@
 #include "board/GameScene.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Log.h"
+#include "modes/ModeTable.h"
 
 namespace host {
 
@@ -25,12 +26,6 @@ bool intArg(const engine::HostCall& call, size_t i, int& out) {
     return false;
 }
 
-void detach(engine::Node* n, std::vector<engine::Ptr<engine::Node>>& retired) {
-    if (!n) return;
-    retired.emplace_back(n);
-    n->removeFromParent();
-}
-
 }  // namespace
 
 DesktopHost::DesktopHost(Options options)
@@ -43,11 +38,11 @@ DesktopHost::~DesktopHost() {
 }
 
 std::vector<std::pair<std::string, std::string>> DesktopHost::boardSections() {
-    // The modes under the names the main menu gives them.
-    return {{settings::kBoardClassic, hostText(TextId::HostBoardClassic)},
-            {settings::kBoardTimed, hostText(TextId::HostBoardTimed)},
-            {settings::kBoardMoves, hostText(TextId::HostBoardMoves)},
-            {settings::kBoardAdventure, hostText(TextId::HostBoardAdventure)}};
+    // The modes under the names the main menu gives them, in its order.
+    std::vector<std::pair<std::string, std::string>> sections;
+    for (int i = 0; i < kModeCount; ++i)
+        sections.emplace_back(modeRows()[i].leaderboard, hostText(modeRows()[i].boardName));
+    return sections;
 }
 
 void DesktopHost::callStaticVoidMethod(const engine::HostCall& call) {
@@ -102,7 +97,7 @@ bool DesktopHost::closeOverlay() {
 }
 
 void DesktopHost::finishOverlay(bool rewarded) {
-    detach(overlay_.get(), retired_);
+    overlay_->removeFromParent();
     overlay_ = nullptr;
     thawGame();
     if (rewarded) grantReward();
@@ -139,7 +134,6 @@ void DesktopHost::grantReward() {
 }
 
 void DesktopHost::update(float dt) {
-    retired_.clear();
     pages_.isOpening();  // reaps an opener that has ended
     if (overlay_) {
         overlayTime_ += dt;
@@ -175,7 +169,7 @@ void DesktopHost::attachToRunningScene() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (bannerWanted_ && !banner_ && scene) banner_ = BannerStrip::create();
     if (!bannerWanted_ && banner_) {
-        detach(banner_.get(), retired_);
+        banner_->removeFromParent();
         banner_ = nullptr;
     }
     // The overlays follow the running scene when it is replaced.

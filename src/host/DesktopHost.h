@@ -66,7 +66,6 @@ private:
     bool bannerWanted_ = false;
     engine::Ptr<BannerStrip> banner_;
     engine::Ptr<HostOverlay> overlay_;
-    std::vector<engine::Ptr<engine::Node>> retired_;  // removed during a touch; released next frame
     float overlayTime_ = 0;
     struct Frozen {
         GameScene* scene = nullptr;  // compared with currentGameScene, never followed alone

@@ -170,15 +170,5 @@ void GameModel::playEffect(const char* file) {
 }
 
 void GameModel::resetForTests() {
-    GameModel* m = shareModel();
-    m->music = m->sound = m->hints = m->isContinue = m->isRetry = m->isNewStart = m->isReview = false;
-    m->language = m->gameMode = m->coins = m->playCount = 0;
-    m->stage = m->stageScore = m->tempStage = m->tempStageScore = m->lastTargetScore = 0;
-    m->bestMoveScore = m->lastMoveScore = m->bestTimeScore = m->lastTimeScore = m->score = 0;
-    m->level = m->currLevel = m->levelLimitType = m->levelStars = m->levelUsed = m->totalStars = 0;
-    for (int& v : m->iStar) v = 0;
-    for (int& v : m->iBoard) v = 0;
-    m->isPad = false;
-    m->padOffset = 0;
-    m->popType = 0;
+    *shareModel() = GameModel();
 }

@@ -1,14 +1,14 @@
 // Everything that outlives a scene: settings, coins, progress, the saved
 // classic board, the screen-shape flags and the results handed between
 // screens. Loaded once at launch, written when the app goes to the background.
+// What a screen is started with (which pop-up, a retry, a fresh start) is
+// passed to that screen, not kept here.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "engine/core/Node.h"
-
-class GameModel : public engine::Node {
+class GameModel {
 public:
     static GameModel* shareModel();
 
@@ -25,8 +25,6 @@ public:
     bool sound = false;
     bool hints = false;  // the hint shows after a while without a move
     bool isContinue = false;
-    bool isRetry = false;
-    bool isNewStart = false;
     bool isReview = false;
     int language = 0;
     int gameMode = 0;
@@ -52,9 +50,6 @@ public:
     int iBoard[100] = {};
     bool isPad = false;
     float padOffset = 0;
-    int popType = 0;
-
-    std::string className() const override { return "GameModel"; }
 
     // Back to the zeroed state of a new process (tests and automation).
     static void resetForTests();

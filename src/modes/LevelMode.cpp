@@ -182,7 +182,6 @@ void LevelMode::startAction(const Size& visible) {
         return;
     }
     banner->setLineSpacing(50);
-    banner->setPosition(-banner->getContentSize().width, H * 0.5f);
     addChild(banner);
 
     const bool seconds = kType[levelIndex] != 0;
@@ -190,6 +189,8 @@ void LevelMode::startAction(const Size& visible) {
         banner->setString(formatText(TextId::LevelBannerSeconds, levelIndex + 1, time));
     else
         banner->setString(formatText(TextId::LevelBannerMoves, levelIndex + 1, moves));
+    // Off the left edge by the width of the text it shows, in either language.
+    banner->setPosition(-banner->getContentSize().width, H * 0.5f);
 
     banner->runAction(Sequence::create({
         DelayTime::create(0.5f),

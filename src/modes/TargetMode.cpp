@@ -17,17 +17,9 @@ namespace {
 
 const Color3B kReachedGreen(1, 253, 126);
 
-// Removes a node from inside one of its own action call-backs: it stays
-// alive until the end of the frame, so the running action is not freed.
-void removeSafely(Node* node) {
-    node->retain();
-    node->autorelease();
-    node->removeFromParent();
-}
-
 }  // namespace
 
-TargetMode* TargetMode::createScene() { return initAutoreleased(new TargetMode()); }
+TargetMode* TargetMode::createScene(bool isNewStart) { return initAutoreleased(new TargetMode(isNewStart)); }
 
 int TargetMode::targetOfStage(int s) {
     static const int kFirst[3] = {1000, 2500, 4500};
@@ -47,19 +39,14 @@ bool TargetMode::init() {
     GameModel* model = GameModel::shareModel();
     // A classic game that starts afresh at stage 1 owes nothing to an earlier
     // one: an old tempStageScore would let a retry start with a stale score.
-    if (model->isNewStart && !model->isContinue && model->stage <= 1) model->tempStageScore = 0;
+    if (isNewStart && !model->isContinue && model->stage <= 1) model->tempStageScore = 0;
 
     if (!GameScene::init()) return false;
 
     score = model->stageScore;
     stage = model->stage;
     target = targetOfStage(stage);
-    if (model->isNewStart) {
-        startDelay = 0.5f;
-        model->isNewStart = false;
-    } else {
-        startDelay = 0;
-    }
+    startDelay = isNewStart ? 0.5f : 0;
     isReached = false;
     leftIndex = -1;
     GameScene::sceneEnable(false);
@@ -116,7 +103,7 @@ void TargetMode::startAction(float w, float h) {
         MoveTo::create(0.25f, Vec2(w / 2, h / 2)),
         DelayTime::create(1.0f),
         CallFunc::create([banner, begin]() {
-            removeSafely(banner);
+            banner->removeFromParent();
             begin();
         }),
     }));
@@ -196,7 +183,7 @@ void TargetMode::overAction() {
             number->runAction(Sequence::create({
                 MoveTo::create(0.65f, to),
                 CallFunc::create([this, number, bonus]() {
-                    removeSafely(number);
+                    number->removeFromParent();
                     score += bonus;
                     if (scoreLabel) scoreLabel->setString(formatText("%d", score));
                     markReached();
@@ -232,7 +219,7 @@ void TargetMode::deleteOverLabel() {
     overLabel->runAction(Sequence::create({
         MoveTo::create(0.85f, Vec2(w + overLabel->getContentSize().width, overLabel->getPositionY())),
         CallFunc::create([this]() {
-            removeSafely(overLabel);
+            overLabel->removeFromParent();
             overLabel = nullptr;
             toNextStage();
         }),
@@ -249,12 +236,10 @@ void TargetMode::toNextStage() {
         if (stage % 3 == 0) AdUser::sharedUser()->showIntersAd();
         return;
     }
-    model->isRetry = true;
     model->tempStage = stage;
     model->lastTargetScore = score;
     model->isContinue = false;
     model->stage = 1;
     model->stageScore = 0;
-    model->popType = 1;
-    if (PopLayer* pop = PopLayer::create()) addChild(pop);
+    if (PopLayer* pop = PopLayer::create(PopLayer::kQuestion, true)) addChild(pop);
 }

@@ -12,11 +12,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "model/GameModel.h"
-#include "modes/LevelMode.h"
-#include "modes/MoveMode.h"
-#include "modes/TargetMode.h"
-#include "modes/TimeMode.h"
-#include "ui/LevelScene.h"
+#include "modes/ModeTable.h"
 #include "ui/MenuScene.h"
 #include "ui/GameText.h"
 #include "ui/ScreenArt.h"
@@ -69,26 +65,26 @@ bool PauseLayer::init() {
 }
 
 bool PauseLayer::buildButtons(float w, float p, bool wide) {
-    const bool adventure = GameModel::shareModel()->gameMode == 4;
+    const ModeRow* mode = currentMode();
+    const std::string back = mode ? mode->backFrames : "btn_exit";
     auto* resume = MenuItemSprite::createWithFrames("btn_continue_n.png", "btn_continue_c.png",
                                                     [this](Ref* s) { menuResumeCallback(s); });
-    auto* back = MenuItemSprite::createWithFrames(adventure ? "btn_stage_n.png" : "btn_exit_n.png",
-                                                  adventure ? "btn_stage_c.png" : "btn_exit_c.png",
-                                                  [this](Ref* s) { menuBackCallback(s); });
+    auto* backItem = MenuItemSprite::createWithFrames(back + "_n.png", back + "_c.png",
+                                                      [this](Ref* s) { menuBackCallback(s); });
     auto* replay = MenuItemSprite::createWithFrames("btn_replay_n.png", "btn_replay_c.png",
                                                     [this](Ref* s) { menuReplayCallback(s); });
     soundItem = MenuItemSprite::createWithFrames(soundFrame(), "btn_sound_c.png", [this](Ref* s) { menuSoundCallback(s); });
-    if (!resume || !back || !replay || !soundItem) return false;
+    if (!resume || !backItem || !replay || !soundItem) return false;
 
     const float row = 2.4f * heightOf(resume) - 1.2f * p;
     const float scale = wide ? 0.7f : 0.75f;
-    MenuItemSprite* items[4] = {resume, back, replay, soundItem};
+    MenuItemSprite* items[4] = {resume, backItem, replay, soundItem};
     const float xs[4] = {0.17f, 0.39f, 0.61f, 0.83f};
     for (int i = 0; i < 4; ++i) {
         items[i]->setPosition(xs[i] * w, row);
         items[i]->setScale(scale);
     }
-    Menu* menu = Menu::create({resume, back, replay, soundItem});
+    Menu* menu = Menu::create({resume, backItem, replay, soundItem});
     menu->setPosition(0, 0);
     addChild(menu);
     return true;
@@ -172,41 +168,19 @@ bool PauseLayer::buildTexts(float w, float h, bool wide) {
 
 void PauseLayer::menuResumeCallback(Ref*) {
     playClick();
-    // Kept alive to the end of the frame: this runs inside our own menu's touch.
-    retain();
-    autorelease();
     removeFromParent();
     GameScene::sceneEnable(true);
 }
 
 void PauseLayer::menuBackCallback(Ref*) {
     playClick();
-    Scene* next = nullptr;
-    if (GameModel::shareModel()->gameMode == 4)
-        next = LevelScene::createScene();
-    else
-        next = MenuScene::createScene();
-    fadeToScene(next);
+    const ModeRow* mode = currentMode();
+    fadeToScene(mode ? mode->leave() : MenuScene::createScene());
 }
 
 void PauseLayer::menuReplayCallback(Ref*) {
     playClick();
-    GameModel* model = GameModel::shareModel();
-    Scene* next = nullptr;
-    switch (model->gameMode) {
-        case 1:
-            model->isNewStart = true;
-            model->isContinue = false;
-            model->stage = 1;
-            model->stageScore = 0;
-            next = TargetMode::createScene();
-            break;
-        case 2: next = TimeMode::createScene(); break;
-        case 3: next = MoveMode::createScene(); break;
-        case 4: next = LevelMode::createScene(); break;
-        default: return;
-    }
-    fadeToScene(next);
+    if (const ModeRow* mode = currentMode()) fadeToScene(mode->newGame());
 }
 
 void PauseLayer::menuSoundCallback(Ref*) {

@@ -39,7 +39,6 @@ TEST_F(ClassicStage, BannerWaitsHalfASecondOnlyForAFreshGame) {
     TargetMode* scene = enterStage(lastPairBoard(), 1, 0, /*newStart=*/true);
     ASSERT_NE(scene, nullptr);
     EXPECT_FLOAT_EQ(scene->startDelay, 0.5f);
-    EXPECT_FALSE(model().isNewStart);
     harness->advance(0.4f);
     EXPECT_FALSE(played(harness->takeSounds(), "s_ready.mp3"));
     harness->advance(0.2f);
@@ -163,14 +162,14 @@ TEST_F(ClassicStage, FailedStageOffersARetryAndResetsTheGame) {
     PopLayer* pop = findChild<PopLayer>(scene);
     ASSERT_NE(pop, nullptr);
     EXPECT_NE(harness->findLabel("TRY STAGE 3 AGAIN - 5 COINS ?"), nullptr);
-    EXPECT_TRUE(model().isRetry);
+    EXPECT_EQ(pop->popType, PopLayer::kQuestion);
+    EXPECT_TRUE(pop->isRetry);
     EXPECT_EQ(model().tempStage, 3);
     EXPECT_EQ(model().tempStageScore, 700);
     EXPECT_EQ(model().lastTargetScore, 720);
     EXPECT_EQ(model().stage, 1);
     EXPECT_EQ(model().stageScore, 0);
     EXPECT_FALSE(model().isContinue);
-    EXPECT_EQ(model().popType, 1);
     EXPECT_FALSE(scene->touchListener->isEnabled());
     EXPECT_FALSE(scene->gameMenu->isEnabled());
 }

@@ -136,9 +136,7 @@ TEST_F(KeyboardPlay, EachDialogStartsOnTheAnswerThatSpendsNothingAndIgnoresEscap
     for (Case c : {Case{1, false, "btn_tick_n.png"}, Case{1, true, "btn_close_n.png"},
                    Case{2, false, "btn_close_n.png"}}) {
         launchGame();
-        model().popType = c.popType;
-        model().isRetry = c.isRetry;
-        auto* dialog = PopLayer::create();
+        auto* dialog = PopLayer::create(c.popType, c.isRetry);
         ASSERT_NE(dialog, nullptr);
         running()->addChild(dialog, 99);
         if (auto* menu = dynamic_cast<engine::Menu*>(running()->getChildByName("mainMenu"))) menu->setEnabled(false);
