@@ -15,7 +15,10 @@
 
 AppDelegate::AppDelegate() = default;
 
-AppDelegate::~AppDelegate() { engine::AudioEngine::getInstance()->end(); }
+AppDelegate::~AppDelegate() {
+    GameModel::waitForSaves();  // nothing handed to the save writer is lost
+    engine::AudioEngine::getInstance()->end();
+}
 
 void AppDelegate::initGLContextAttrs() {
     engine::GLContextAttrs attrs;
