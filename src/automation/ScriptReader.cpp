@@ -81,7 +81,7 @@ constexpr Named kCommands[] = {
     {"foreground", Op::Foreground, 0}, {"hostcoins", Op::HostCoins, 0},
     {"dump", Op::Dump, 0},         {"shot", Op::Shot, -1},
     {"quit", Op::Quit, 0},         {"key", Op::Key, -1},
-    {"hover", Op::Hover, 2},
+    {"hover", Op::Hover, 2},       {"solve", Op::Solve, 1},
 };
 
 }  // namespace
@@ -153,6 +153,12 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
         if (!toInt(w[1], c.row) || !toInt(w[2], c.col) || c.row < 0 || c.row > 9 || c.col < 0 ||
             c.col > 9) {
             error = "tapcell needs a row and a column from 0 to 9";
+            return Result::Error;
+        }
+        break;
+    case Op::Solve:
+        if (!toInt(w[1], c.nodes) || c.nodes < 1) {
+            error = "solve needs a work budget of 1 to 999999999 nodes, got " + engine::quoted(w[1]);
             return Result::Error;
         }
         break;

@@ -14,7 +14,11 @@
 
 #include "board/ChessSprite.h"
 #include "core/Board.h"
+#include "core/PlayState.h"
 #include "ui/GameText.h"
+
+// Seconds a refilled star takes to grow to its board scale.
+constexpr float kRefillGrowSeconds = 0.15f;
 
 class GameScene;
 // The play scene being shown, or null.
@@ -73,6 +77,8 @@ public:
     void startUpdateTime();
     void stopUpdateTime();
     static void updateCoins(int n);
+    // The coin count of the model on the label and in the play state.
+    void showCoins();
 
     // --- test and automation entries ------------------------------------------
     // Replaces every tile with a visible tile of types[row][col] (0: empty);
@@ -82,8 +88,21 @@ public:
     // Shows every tile of starVector (the end of a mode's start animation).
     void showAllStars();
 
-    // The board as the play core sees it.
+    // The board as it is shown (the play state's board once a move has settled).
     core::Board coreBoard() const;
+
+    // --- the play core ----------------------------------------------------------
+    // What a tap on the star of (row, col) does: clears its group, or uses the
+    // armed bomb or paint item on it. Touches, keys and scripts all end here.
+    void tapCell(int row, int col);
+    // The game's own generator of new stars (seeded in tests and automation).
+    static core::StarSource& gameStars();
+
+    // The play as committed: each move is applied to it at once and the
+    // model saved; the scene then shows the move's result.
+    core::PlayState state;
+    // The result of the board move being shown.
+    core::MoveResult shown;
 
     std::string className() const override { return "GameScene"; }
 
@@ -117,6 +136,26 @@ protected:
     void releaseSelected();
     // Drops s from starVector (releasing that reference) and from the scene.
     void removeStar(ChessSprite* s);
+    // The play state a new scene starts with, on the board it has just built;
+    // each mode starts its own.
+    virtual core::PlayState startState() const;
+    // Applies `move` to the play state; a move taken is committed to the model
+    // and saved at once (the mode's part through commitMove).
+    core::MoveResult takeMove(const core::Move& move);
+    // The mode's part of committing a taken move to the model.
+    virtual void commitMove(const core::MoveResult& result);
+    // Starts showing a tap's or a bomb's result: the clearing, then the fall.
+    void showClear(const core::MoveResult& result);
+    // The refills of the move being shown: new stars grow in their cells.
+    void showRefills();
+    // Shows how a board move that ended the board or the game ends: the
+    // classic end of board (through isEndGame), or the end of a refilled
+    // mode's game or level.
+    virtual void showOutcome();
+    // A board move (tap, bomb, paint) is being shown; the state before it, for
+    // a board replaced in the middle of it.
+    bool isMoving = false;
+    core::PlayState stateBefore;
     // Shows the text of `id` on the tip line, in the game's language.
     void setTip(TextId id);
     void clearTip();

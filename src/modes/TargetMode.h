@@ -45,5 +45,6 @@ public:
 protected:
     explicit TargetMode(bool isNewStart) : isNewStart(isNewStart) {}
     bool isNewStart = false;
+    void commitMove(const core::MoveResult& result) override;
     void markReached();
 };
