@@ -112,6 +112,9 @@ std::string boardFault(const int* cells, bool continuing) {
 }  // namespace
 
 void GameModel::loadGame() {
+    // Keys of other versions are kept, but only up to a bound.
+    const std::vector<std::string> keys = storedKeys();
+    engine::UserDefault::setKnownKeys({keys.begin(), keys.end()});
     forEachStored(Loader{engine::UserDefault::getInstance()});
 
     clampStored("coins", coins, 0, INT_MAX);
