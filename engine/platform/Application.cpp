@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
@@ -12,6 +11,7 @@
 #include "engine/platform/HostCalls.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Signals.h"
 #include "engine/platform/WindowView.h"
 
 namespace engine {
@@ -30,9 +30,6 @@ RunOptions& runOptions() {
     static RunOptions options;
     return options;
 }
-
-volatile std::sig_atomic_t quitSignal = 0;
-void onQuitSignal(int) { quitSignal = 1; }
 
 // Where the scene on screen is shown: the shape it was built for, kept.
 Letterbox letterboxFor(const Size& drawable) {
@@ -69,11 +66,7 @@ int runWindowed(Application& app) {
     }
     director->setRenderer(&view->renderer());
 
-    struct sigaction sa {};
-    sa.sa_handler = onQuitSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
+    installQuitSignals();  // noted there, acted on here: the loop ends and saves
 
     if (!app.applicationDidFinishLaunching()) {
         logMessage("the game could not start");
@@ -137,7 +130,7 @@ int runWindowed(Application& app) {
             }
             got = SDL_PollEvent(&e) != 0;
         }
-        if (quitSignal) quit = true;
+        if (pendingQuitSignal()) quit = true;
         if (quit || background) continue;
 
         Uint64 now = SDL_GetPerformanceCounter();

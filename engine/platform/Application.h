@@ -45,7 +45,8 @@ void setRunOptions(const RunOptions& options);
 const RunOptions& getRunOptions();
 
 // The desktop frame loop in a real window: launches the app, feeds input
-// and real elapsed time until the window closes, Ctrl+C or SIGTERM; minimise
+// and real elapsed time until the window closes or a quit signal comes
+// (SIGHUP, SIGINT, SIGQUIT, SIGTERM; see Signals.h); minimise
 // and restore send the app to the background and back; quitting sends it to
 // the background first. Returns the process exit status.
 int runWindowed(Application& app);

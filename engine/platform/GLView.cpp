@@ -29,7 +29,7 @@ GLView* GLView::create(const std::string& title) {
 }
 
 WindowView* WindowView::open(const std::string& title, const Size& frame) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the frame loop handles SIGINT and SIGTERM itself
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game handles its signals itself (Signals.h)
     const char* hint = "; the game can run without one: lumora --headless --script FILE";
     // Without a desktop, SDL would fall back to drawing on the console
     // (KMS/DRM) or into nothing, and the game would run unseen: say so instead.

@@ -124,8 +124,9 @@ void UserDefault::load() {
     }
 
     values_.clear();
-    std::string moved = keepDamagedCopy(path, error) ? "moved aside to \"" + path + ".damaged\""
-                                                     : "could not be moved aside: " + error;
+    const bool kept = keepDamagedCopy(path, error);
+    keepOffFile_ = !kept;  // a damaged file that is still in its place is not saved over either
+    std::string moved = kept ? "moved aside to \"" + path + ".damaged\"" : "could not be moved aside: " + error;
     loadProblem_ = "the saved state \"" + path + "\" is damaged (" + cause + "); it was " + moved +
                    " and the game starts from defaults";
     logMessage(loadProblem_);

@@ -194,8 +194,9 @@ void LocalLeaderboard::load() {
     }
 
     boards_.clear();
-    const std::string kept = engine::keepDamagedCopy(path, error) ? "it was kept as " + path + ".damaged"
-                                                                  : "it could not be moved aside: " + error;
+    const bool movedAside = engine::keepDamagedCopy(path, error);
+    keepOffFile_ = !movedAside;  // a damaged file that is still in its place is not written over either
+    const std::string kept = movedAside ? "it was kept as " + path + ".damaged" : "it could not be moved aside: " + error;
     loadProblem_ = "the leaderboard file " + path + " is damaged (" + problem + "); " + kept +
                    " and the leaderboard starts empty";
     engine::logMessage(loadProblem_);

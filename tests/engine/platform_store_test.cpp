@@ -137,6 +137,17 @@ TEST_F(StoreTest, DamagedCopiesKeepTheirHistory) {
     int copies = 0;
     for (auto& e : fs::directory_iterator(dir_.file("data"))) copies += e.path().filename().string().find("damaged") != std::string::npos;
     EXPECT_EQ(copies, 5);
+
+    // When the copies cannot move on (a folder where one belongs), nothing
+    // is lost: the damaged file stays where it is and is not saved over.
+    fs::remove(dir_.file("data/UserDefault.xml.damaged.4"));
+    fs::create_directories(dir_.file("data/UserDefault.xml.damaged.4/in-the-way"));
+    dir_.write("data/UserDefault.xml", "<damaged 8");
+    UserDefault* u = reopen();
+    EXPECT_NE(u->loadProblem().find("could not be moved aside"), std::string::npos) << u->loadProblem();
+    EXPECT_FALSE(u->flush());
+    EXPECT_EQ(dir_.read("data/UserDefault.xml"), "<damaged 8");
+    EXPECT_EQ(dir_.read("data/UserDefault.xml.damaged"), "<damaged 7");
 }
 
 // A save the game cannot read is not known to be damaged: it stays exactly

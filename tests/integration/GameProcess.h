@@ -23,6 +23,8 @@ public:
         pid_ = fork();
         if (pid_ < 0) return false;
         if (pid_ == 0) {
+            // As from a shell: the test's own ignored SIGPIPE is not inherited.
+            signal(SIGPIPE, SIG_DFL);
             dup2(in[0], 0);
             dup2(out[1], 1);
             dup2(err[1], 2);
