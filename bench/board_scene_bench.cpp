@@ -46,12 +46,12 @@ void BM_SceneGroupSearchOneColour(benchmark::State& state) {
     GameScene* s = sc.scene;
     ChessSprite* start = s->boardStars[5][5];
     for (auto _ : state) {
-        start->retain();
-        s->selectedStars.push_back(start);
-        s->findLeftStar(start);
-        s->findRightStar(start);
-        s->findUpStar(start);
-        s->findDownStar(start);
+        // The search itself is the core's; the scene takes the tiles of its cells.
+        for (uint8_t cell : core::findGroup(s->coreBoard(), start->row, start->col)) {
+            ChessSprite* t = s->boardStars[cell / 10][cell % 10];
+            t->retain();
+            s->selectedStars.push_back(t);
+        }
         benchmark::DoNotOptimize(s->selectedStars.size());
         dropSelection(s);
     }
@@ -104,9 +104,9 @@ void BM_SceneMoveOnFullBoard(benchmark::State& state) {
         state.PauseTiming();
         s->drawStar(10, 10);
         int cell = 0;
-        while (GameScene::findGroup(s->board, cell / 10, cell % 10).size() < 2) ++cell;
+        while (core::findGroup(s->coreBoard(), cell / 10, cell % 10).size() < 2) ++cell;
         state.ResumeTiming();
-        for (int c : GameScene::findGroup(s->board, cell / 10, cell % 10)) s->board[c / 10][c % 10] = 0;
+        for (int c : core::findGroup(s->coreBoard(), cell / 10, cell % 10)) s->board[c / 10][c % 10] = 0;
         s->dropStar();
         s->leftStar();
         state.PauseTiming();

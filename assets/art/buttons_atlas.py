@@ -18,6 +18,7 @@ ROUND = {
     "pause": (150, (122, 104, 255), icons.pause, 0.62),
     "bomb": (150, (255, 146, 52), icons.bomb, 0.74),
     "paint": (150, (52, 196, 186), icons.brush, 0.74),
+    "undo": (150, (246, 186, 48), icons.step_back, 0.62),
     "back": (120, (238, 88, 140), icons.undo, 0.62),
     "tick": (180, (76, 200, 92), icons.tick, 0.6),
     "close": (180, (240, 78, 96), icons.cross, 0.6),
@@ -28,8 +29,14 @@ ROUND = {
     "next": (ROW, (40, 190, 170), icons.arrow_right, 0.6),
     "center": (ROW, (74, 110, 240), icons.trophy, 0.7),
     "more": (ROW, (244, 100, 176), icons.dots, 0.58),
-    "show": (160, (66, 176, 232), icons.gear, 0.62),
-    "hide": (160, (66, 176, 232), icons.chevron_down_left, 0.6),
+}
+
+# The settings button stands in the lower-left corner of the screen with its
+# centre near the corner, so only its upper right shows: it is drawn as a
+# quarter disc around the point where the screen corner falls.
+CORNER = {
+    "show": ((66, 176, 232), icons.gear, 0.38),
+    "hide": ((66, 176, 232), icons.chevron_down_left, 0.34),
 }
 
 MODES = {
@@ -49,6 +56,32 @@ def round_button(size, colour, icon, share, pressed, icon_kwargs=None):
     svg.add(glossy_body(svg, disc_shape(cx, cy, r), (cx - r, cy - r, 2 * r, 2 * r), colour, pressed))
     markup = icon(size * share, shade(colour, 0.55), **(icon_kwargs or {}))
     svg.add(icon_layer(svg, markup, cx, cy, shade(colour, 0.5), pressed))
+    return svg.render()
+
+
+def corner_button(colour, icon, share, pressed):
+    """A 160 x 160 frame placed at (0.16 w, 0.16 h) at scale 0.75 on phones
+    and at (0.1 w - 12, 0.1 h - 12) at 0.65 on tablets: the screen corner
+    falls on the frame's point (46, 46) on phones and (74, 74) on tablets
+    (from its lower left). A quarter disc around (46, 46) reads as a corner
+    control on both; the icon sits where both shapes show it whole."""
+    size = 160
+    svg = Svg(size, size)
+    corner = 46
+    cx, cy = corner, size - corner  # SVG y runs down
+    r = 112
+
+    def quarter(inset, attrs):
+        # flat beyond the corner (off the screen), round around it
+        rr = r - inset
+        return '<path d="M%s,%s L%s,%s L%s,%s A%s,%s 0 0 1 %s,%s L%s,%s Z" %s/>' % (
+            fmt(cx - 40), fmt(cy + 40), fmt(cx - 40), fmt(cy - rr), fmt(cx), fmt(cy - rr), fmt(rr), fmt(rr),
+            fmt(cx + rr), fmt(cy), fmt(cx + rr), fmt(cy + 40), attrs)
+
+    svg.add(glossy_body(svg, quarter, (cx - 40, cy - r, r + 40, r + 40), colour, pressed))
+    dark = shade(colour, 0.5)
+    at = corner + 60  # on the diagonal, inside the tablet's visible part
+    svg.add(icon_layer(svg, icon(size * share, shade(colour, 0.55)), at, size - at, dark, pressed, shadow=2.5))
     return svg.render()
 
 
@@ -118,9 +151,16 @@ def drawings():
     for name, (size, colour, icon, share) in ROUND.items():
         out["btn_%s_n.png" % name] = round_button(size, colour, icon, share, False)
         out["btn_%s_c.png" % name] = round_button(size, colour, icon, share, True)
+    for name, (colour, icon, share) in CORNER.items():
+        out["btn_%s_n.png" % name] = corner_button(colour, icon, share, False)
+        out["btn_%s_c.png" % name] = corner_button(colour, icon, share, True)
     sound = (ROW, (150, 96, 248))
     out["btn_sound_n.png"] = round_button(sound[0], sound[1], icons.speaker, 0.64, False, {"on": True})
     out["btn_sound_c.png"] = round_button(sound[0], shade(sound[1], 0.85), icons.speaker, 0.64, False, {"on": False})
+    # the hints switch shows its state as the sound button does: "_c" is off
+    hint = (ROW, (236, 164, 40))
+    out["btn_hint_n.png"] = round_button(hint[0], hint[1], icons.bulb, 0.64, False, {"on": True})
+    out["btn_hint_c.png"] = round_button(hint[0], shade(hint[1], 0.85), icons.bulb, 0.64, False, {"on": False})
     for name, label, colour, icon in (("addMove", "+3", (255, 118, 66), icons.footprints),
                                       ("addTime", "+5", (66, 160, 255), icons.clock)):
         out["btn_%s_n.png" % name] = badge_button(150, colour, icon, label, False)

@@ -245,3 +245,34 @@ def flag(s, dark):
 def clock(s, dark):
     return ('<circle cx="0" cy="0" r="%s" %s/>' % (fmt(.32 * s), _stroke(s, .09)) +
             '<path d="M0,%s L0,0 L%s,%s" %s/>' % (fmt(-.19 * s), fmt(.14 * s), fmt(.08 * s), _stroke(s, .08)))
+
+
+def step_back(s, dark):
+    """Undo: a half turn over the top, ending in a head that points back down
+    on the left (the replay arrow runs the other way round)."""
+    r = .25 * s
+    a0, a1 = 180, 385  # clockwise on screen from the left end, over the top, to the lower right
+    out = '<path d="%s" %s/>' % (_arc(0, .05 * s, r, a0, a1), _stroke(s, .13))
+    t = math.radians(a0)
+    ex, ey = r * math.cos(t), .05 * s + r * math.sin(t)
+    return out + _arrow_head(ex, ey - .02 * s, 0, 1, .22 * s, .2 * s)
+
+
+def bulb(s, dark, on=True):
+    """The hint: a light bulb, with rays while hints are on."""
+    glass = '<circle cx="0" cy="%s" r="%s" fill="currentColor"/>' % (fmt(-.08 * s), fmt(.21 * s))
+    neck = _poly(s, [(-.13, .04), (.13, .04), (.1, .2), (-.1, .2)], .03)
+    base = ''.join('<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="currentColor"/>' % (
+        fmt(-w * s), fmt(y * s), fmt(2 * w * s), fmt(.055 * s), fmt(.025 * s)) for y, w in ((.23, .1), (.31, .07)))
+    filament = '<path d="M%s,%s L%s,%s L%s,%s L%s,%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" stroke-linejoin="round"/>' % (
+        fmt(-.07 * s), fmt(.1 * s), fmt(-.05 * s), fmt(-.08 * s), fmt(.05 * s), fmt(-.08 * s), fmt(.07 * s), fmt(.1 * s),
+        hexc(dark), fmt(.035 * s))
+    out = glass + neck + base + filament
+    if on:
+        rays = []
+        for angle in (-150, -110, -70, -30, 10, 170):
+            t = math.radians(angle)
+            rays.append('M%s,%s L%s,%s' % (fmt(.3 * s * math.cos(t)), fmt(-.08 * s + .3 * s * math.sin(t)),
+                                            fmt(.41 * s * math.cos(t)), fmt(-.08 * s + .41 * s * math.sin(t))))
+        out += '<path d="%s" %s/>' % (" ".join(rays), _stroke(s, .06))
+    return out

@@ -44,14 +44,14 @@ def tile(unlocked):
     colour = (92, 120, 255) if unlocked else (96, 92, 140)
     body = size - 12
     svg.add(glossy_body(svg, pill_shape(4, 2, body, body, radius=38), (4, 2, body, body), colour, False))
-    if not unlocked:  # a small padlock in the corner; the number stays readable in the middle
-        cx, cy = size - 46, 50
+    if not unlocked:  # a small padlock above the number, clear of every number up to 120
+        cx, top = size / 2, 14
         dark = shade(colour, 0.45)
-        svg.add('<path d="M%s,%s v-8 a13,13 0 0 1 26,0 v8" fill="none" stroke="#e8e6f4" stroke-width="6"/>'
-                % (fmt(cx - 13), fmt(cy)))
-        svg.add('<rect x="%s" y="%s" width="36" height="28" rx="6" fill="#e8e6f4" stroke="%s" stroke-width="2"/>'
-                % (fmt(cx - 18), fmt(cy - 2), hexc(dark)))
-        svg.add('<circle cx="%s" cy="%s" r="4.5" fill="%s"/>' % (fmt(cx), fmt(cy + 10), hexc(dark)))
+        svg.add('<path d="M%s,%s v-5 a10,10 0 0 1 20,0 v5" fill="none" stroke="#e8e6f4" stroke-width="5"/>'
+                % (fmt(cx - 10), fmt(top + 15)))
+        svg.add('<rect x="%s" y="%s" width="30" height="22" rx="5" fill="#e8e6f4" stroke="%s" stroke-width="2"/>'
+                % (fmt(cx - 15), fmt(top + 14), hexc(dark)))
+        svg.add('<circle cx="%s" cy="%s" r="3.5" fill="%s"/>' % (fmt(cx), fmt(top + 25), hexc(dark)))
     return svg.render()
 
 

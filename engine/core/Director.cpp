@@ -1,9 +1,12 @@
 #include "engine/core/Director.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/core/DrawRect.h"
+#include "engine/input/FocusRing.h"
+#include "engine/input/InputDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Renderer.h"
@@ -27,6 +30,7 @@ void Director::reset() {
     d->retired_.clear();
     d->frameNodes_.clear();
     d->getTouchDispatcher()->removeAll();
+    InputDispatcher::getInstance()->reset();
     {
         std::lock_guard<std::mutex> lock(d->queueMutex_);
         d->mainThreadQueue_.clear();
@@ -44,6 +48,11 @@ void Director::reset() {
     d->fadeDuration_ = d->fadeElapsed_ = 0;
     d->totalTime_ = 0;
     d->frames_ = 0;
+    d->setWakeHandler(nullptr);
+    d->drawOnlyChanges_ = false;
+    d->redraw_ = false;
+    d->drewLastTick_ = false;
+    d->newSceneFrames_ = 0;
     drainAutoreleasePool();
 }
 
@@ -94,6 +103,9 @@ void Director::setFrameChangeListener(std::function<void(const Size& frame)> lis
 void Director::sceneStarted() {
     sceneSize_ = running_ ? running_->getContentSize() : Size();
     buildingScene_ = false;
+    // Drawn now and in the next frame, when what follows the scene (a host's
+    // banner) has joined it.
+    newSceneFrames_ = 2;
 }
 
 float Director::getContentScale() const {
@@ -175,15 +187,62 @@ void Director::performInMainThread(std::function<void()> fn) {
     if (!fn) return;
     std::lock_guard<std::mutex> lock(queueMutex_);
     mainThreadQueue_.push_back(std::move(fn));
+    if (wake_) wake_();
 }
 
-void Director::runMainThreadTasks() {
+void Director::setWakeHandler(std::function<void()> wake) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    wake_ = std::move(wake);
+}
+
+bool Director::runMainThreadTasks() {
     std::vector<std::function<void()>> tasks;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         tasks.swap(mainThreadQueue_);
     }
     for (auto& task : tasks) task();
+    return !tasks.empty();
+}
+
+bool Director::liveBeyondScenes() const {
+    if (redraw_ || newSceneFrames_ > 0 || outgoing_) return true;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        if (!mainThreadQueue_.empty()) return true;
+    }
+    TouchDispatcher* touches = const_cast<Director*>(this)->getTouchDispatcher();
+    return touches->hasTouchInProgress() || touches->hasQueuedTouches();
+}
+
+bool Director::isLive() const { return liveBeyondScenes() || surveyScenes().live; }
+
+bool Director::isOnlyAmbient() const {
+    if (liveBeyondScenes()) return false;
+    Survey s = surveyScenes();
+    return s.live && s.ambient;
+}
+
+double Director::secondsToNextTimer() const { return surveyScenes().nextTimer; }
+
+Director::Survey Director::surveyScenes() const {
+    Survey out;
+    std::vector<Ptr<Node>> nodes;
+    if (outgoing_) outgoing_->collectRunningNodes(nodes);
+    if (running_) running_->collectRunningNodes(nodes);
+    bool finite = false;
+    for (auto& node : nodes) {
+        if (node->getNumberOfRunningActions() > 0) {
+            Node::ActionOutlook o = node->actionOutlook();
+            out.live = out.live || o.changing;
+            finite = finite || o.ending;
+            out.nextTimer = std::min(out.nextTimer, o.nextChange);
+        }
+        out.nextTimer = std::min(out.nextTimer, node->secondsToNextTimer());
+    }
+    if (out.nextTimer <= 0) finite = out.live = true;
+    out.ambient = out.live && !finite;
+    return out;
 }
 
 void Director::tick(float dt) {
@@ -192,8 +251,16 @@ void Director::tick(float dt) {
     inTick_ = true;
     totalTime_ += dt;
     ++frames_;
+    // Whether this frame may look different from the last one drawn.
+    bool changed = redraw_ || newSceneFrames_ > 0 || outgoing_;
+    redraw_ = false;
+    if (newSceneFrames_ > 0) --newSceneFrames_;
 
-    runMainThreadTasks();
+    if (runMainThreadTasks()) changed = true;
+    InputDispatcher* input = InputDispatcher::getInstance();
+    if (input->hasQueued()) changed = true;  // a key moves the ring, a pointer the highlight
+    input->dispatchQueued(getTouchDispatcher()->isAcceptingInput());  // keys may tap
+    if (getTouchDispatcher()->hasQueuedTouches()) changed = true;
     getTouchDispatcher()->dispatchQueued();
 
     if (outgoing_) fadeElapsed_ += dt;
@@ -203,17 +270,26 @@ void Director::tick(float dt) {
 
     // Timers of every node first, then actions; a node that left the running
     // scene during the frame (or was cleaned up) is skipped.
+    const unsigned long timerCalls = Node::timerCallCount();
     Node::beginUpdatePasses();
     for (auto& node : frameNodes_)
         if (node->isRunning()) node->updateTimers(dt);
-    for (auto& node : frameNodes_)
-        if (node->isRunning()) node->updateActions(dt);
+    for (auto& node : frameNodes_) {
+        if (!node->isRunning()) continue;
+        if (node->getNumberOfRunningActions() > 0) {
+            Node::ActionOutlook o = node->actionOutlook();
+            if (o.changing || o.nextChange <= dt) changed = true;
+        }
+        node->updateActions(dt);
+    }
     Node::endUpdatePasses();
     frameNodes_.clear();
+    if (Node::timerCallCount() != timerCalls) changed = true;
 
     if (outgoing_ && fadeElapsed_ + 1e-5f >= fadeDuration_) finishTransition();
 
-    if (renderer_) drawScene();
+    drewLastTick_ = renderer_ && (changed || !drawOnlyChanges_);
+    if (drewLastTick_) drawScene();
     buildingScene_ = false;  // a scene built in this frame and not run is not the next layout
     inTick_ = false;
     retired_.clear();
@@ -233,6 +309,7 @@ void Director::drawScene() {
     }
     AffineTransform identity;
     if (shown) shown->visit(*renderer_, identity, 1.0f, Color3B::WHITE);
+    FocusRing::getInstance()->draw(*renderer_);
     if (black > 0) {
         Size visible = shown ? shown->getContentSize() : getVisibleSize();
         uint8_t a = uint8_t(std::min(1.0f, black) * 255 + 0.5f);

@@ -1,9 +1,12 @@
 // The Director runs one scene at a time on a virtual clock. `tick(dt)` is one
 // frame: queued input and main-thread tasks, then timers, then actions, then
-// drawing if a renderer is attached, then the autorelease pool drains.
+// drawing if a renderer is attached, then the autorelease pool drains. It
+// also tells a window loop when nothing is live, so that the loop can sleep
+// until the next event or timer instead of drawing the same picture again.
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -88,13 +91,48 @@ public:
     // Thread-safe: run `fn` on the main thread at the start of the next frame.
     void performInMainThread(std::function<void()> fn);
 
+    // --- idle: what a window loop asks between frames ---------------------------
+    // With this on, tick() draws only a frame that may look different from
+    // the last one drawn: after input, a main-thread task, a timer call, a
+    // running action, a fade, a new scene or a redraw asked for. Off (tests,
+    // screenshots), every tick with a renderer draws.
+    void setDrawOnlyChanges(bool on) { drawOnlyChanges_ = on; }
+    // Something outside the frames changed the picture (the window was
+    // resized or uncovered, a host overlay): the next tick draws.
+    void setNeedsRedraw() { redraw_ = true; }
+    // Whether the next tick may change the picture without new input: an
+    // action running, a fade, a timer due every frame (particles, a scroll
+    // still moving), a touch in progress, a scene just started, work queued
+    // for the main thread, a redraw asked for.
+    bool isLive() const;
+    // Live only through endless loops of actions (a slow shine, a pulse):
+    // ambient motion, which a window draws at kAmbientFrameRate.
+    bool isOnlyAmbient() const;
+    static constexpr double kAmbientFrameRate = 20;
+    // Seconds from the end of the last tick until the earliest timer of the
+    // scenes on screen falls due, or a wait in an action ends; infinity when
+    // there is none.
+    double secondsToNextTimer() const;
+    // Whether the last tick drew a frame.
+    bool drewLastTick() const { return drewLastTick_; }
+    // Called from whichever thread queues work through performInMainThread,
+    // so that a loop asleep until the next event wakes (may be empty).
+    void setWakeHandler(std::function<void()> wake);
+
 private:
     Director() = default;
     void finishTransition();
     Size frameVisibleSize() const;  // the fixed-width size for the view's frame now
     void sceneStarted();            // running_ is new: layouts now follow its size
     void retire(Ptr<Scene> scene);  // leaves; released once no frame needs it
-    void runMainThreadTasks();
+    bool runMainThreadTasks();  // true when there were any
+    struct Survey {
+        bool live = false;     // an action running or a timer due every frame
+        bool ambient = false;  // endless actions only (counted in live too)
+        double nextTimer = std::numeric_limits<double>::infinity();
+    };
+    Survey surveyScenes() const;
+    bool liveBeyondScenes() const;  // a fade, touches, tasks, a new scene, a redraw
 
     GLView* view_ = nullptr;
     Size designSize_{1000, 2000};
@@ -115,8 +153,13 @@ private:
     bool inTick_ = false;
     std::vector<Ptr<Scene>> retired_;        // left, released at the end of the frame
     std::vector<Ptr<Node>> frameNodes_;      // the running nodes of this frame
-    std::mutex queueMutex_;
+    mutable std::mutex queueMutex_;
     std::vector<std::function<void()>> mainThreadQueue_;
+    std::function<void()> wake_;             // under queueMutex_
+    bool drawOnlyChanges_ = false;
+    bool redraw_ = false;
+    bool drewLastTick_ = false;
+    int newSceneFrames_ = 0;                 // frames still drawn for a scene just started
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
@@ -21,6 +22,7 @@ constexpr double kTimeEpsilon = 1e-5;
 unsigned g_arrivalSerial = 0;
 // Serial of the frame whose timer and action passes are running, 0 outside.
 unsigned g_frameSerial = 0, g_updatingFrame = 0;
+unsigned long g_timerCalls = 0;
 
 }  // namespace
 
@@ -288,6 +290,21 @@ int Node::getNumberOfRunningActions() const {
     return int(std::count_if(actions_.begin(), actions_.end(), [](Action* a) { return a != nullptr; }));
 }
 
+Node::ActionOutlook Node::actionOutlook() const {
+    ActionOutlook out;
+    for (const Action* a : actions_) {
+        if (!a) continue;
+        double wait = a->secondsUntilChange();
+        if (wait > 0) {
+            out.nextChange = std::min(out.nextChange, wait);
+            continue;
+        }
+        out.changing = true;
+        if (!dynamic_cast<const RepeatForever*>(a)) out.ending = true;
+    }
+    return out;
+}
+
 void Node::compactActions() {
     if (actionPasses_ == 0) actions_.erase(std::remove(actions_.begin(), actions_.end(), nullptr), actions_.end());
 }
@@ -375,12 +392,25 @@ void advance(Timer& t, float dt) {
         t.elapsed = due > 0 ? t.elapsed - due : 0;
         firedThisFrame = true;
         ++t.fired;
+        ++g_timerCalls;
         if (t.runs != Node::kForever && t.fired >= t.runs) t.removed = true;
         t.fn(arg);  // the Timer stays alive: deletion waits for the pass to end
     }
 }
 
 }  // namespace
+
+unsigned long Node::timerCallCount() { return g_timerCalls; }
+
+double Node::secondsToNextTimer() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const Timer* t : timers_) {
+        if (!t || t->removed) continue;
+        double due = t->fired == 0 && t->delay > 0 ? t->delay : t->interval;
+        next = std::min(next, std::max(0.0, due - t->elapsed));
+    }
+    return next;
+}
 
 void Node::updateTimers(float dt) {
     if (timers_.empty()) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,16 @@ public:
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     int getNumberOfRunningActions() const;
+    // How the running actions stand, for a window that draws only what
+    // changes: whether one may change the node in its next step, whether
+    // such a one ends (else only endless loops move it: a slow shine or a
+    // pulse, ambient motion drawn at a lower rate), and otherwise how long
+    // until one changes it (the rest of a wait).
+    struct ActionOutlook {
+        bool changing = false, ending = false;
+        double nextChange = std::numeric_limits<double>::infinity();
+    };
+    ActionOutlook actionOutlook() const;
 
     // --- timers ---------------------------------------------------------------
     // `fn` receives the timer's interval as dt. With delay 0 the first call
@@ -127,6 +138,12 @@ public:
     void unschedule(const std::string& key);
     void unscheduleAll();
     bool isScheduled(const std::string& key) const;
+    // Seconds until this node's earliest timer falls due: 0 for a timer that
+    // runs every frame, infinity for none (the window loop sleeps until then).
+    double secondsToNextTimer() const;
+    // Timer calls made by every node so far (the Director tells from it
+    // whether a frame did anything).
+    static unsigned long timerCallCount();
 
     // True while the node is in the tree of a running scene.
     bool isRunning() const { return running_; }

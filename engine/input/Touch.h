@@ -96,6 +96,8 @@ public:
     void queueTouchCancelled(int id, const Vec2& p);
     // Director use: delivers everything queued.
     void dispatchQueued();
+    bool hasQueuedTouches() const { return !pending_.empty(); }
+    bool hasTouchInProgress() const { return !active_.empty(); }
 
     ~TouchDispatcher();
 

@@ -5,6 +5,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
+#include "engine/input/InputDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Renderer.h"
 
@@ -17,11 +18,13 @@ constexpr float kFriction = 4;         // speed halves in about 0.17 s
 constexpr float kSettleRate = 12;      // how fast an overscroll springs back
 constexpr float kOverscrollDrag = 0.5f;  // drag beyond the bounds moves half as far
 constexpr int kSettleAction = 0x5C0;   // tag of the animated offset change
+constexpr float kWheelStep = 132;      // design units a wheel notch scrolls
 }  // namespace
 
 ScrollView::ScrollView() = default;
 
 ScrollView::~ScrollView() {
+    InputDispatcher::getInstance()->removeWheelListener(this);
     if (listener_) listener_->release();
 }
 
@@ -95,9 +98,21 @@ void ScrollView::onEnter() {
     if (!listener_->getNode())
         Director::getInstance()->getTouchDispatcher()->addListenerWithSceneGraphPriority(listener_, this);
     schedule("scrollview", [this](float dt) { update(dt); }, 0);
+    InputDispatcher::getInstance()->addWheelListener(this, [this](const Vec2& p, float n) { return wheel(p, n); });
+}
+
+bool ScrollView::wheel(const Vec2& worldPoint, float notches) {
+    if (!touchEnabled_ || touching_ || clipsOut(worldPoint)) return false;
+    for (const Node* n = this; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    // A notch away from the player shows what lies above (or to the left).
+    Vec2 delta = allowed(Vec2(notches * kWheelStep, -notches * kWheelStep));
+    setContentOffset(clampOffset(getContentOffset() + delta));
+    return true;
 }
 
 void ScrollView::onExit() {
+    InputDispatcher::getInstance()->removeWheelListener(this);
     dragging_ = touching_ = false;
     velocity_ = {};
     Node::onExit();

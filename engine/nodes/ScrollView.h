@@ -1,7 +1,8 @@
 // A vertical scroll view: shows its container through a clipped window of
 // `viewSize`, scrolls it by dragging, keeps moving with inertia after a
 // flick and settles inside the bounds. It never claims touches for itself
-// exclusively: listeners inside the container still get every touch.
+// exclusively: listeners inside the container still get every touch. The
+// mouse wheel over the view scrolls it too.
 #pragma once
 
 #include "engine/core/Node.h"
@@ -48,6 +49,7 @@ protected:
     void touchMoved(Touch* t);
     void touchEnded(Touch* t);
     void update(float dt);  // inertia and settling
+    bool wheel(const Vec2& worldPoint, float notches);
     Vec2 clampOffset(const Vec2& offset) const;
     Vec2 allowed(const Vec2& delta) const;  // the delta along the scroll direction
 

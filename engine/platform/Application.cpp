@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
@@ -12,6 +15,7 @@
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Signals.h"
+#include "engine/platform/SdlInput.h"
 #include "engine/platform/WindowView.h"
 
 namespace engine {
@@ -31,6 +35,8 @@ RunOptions& runOptions() {
     return options;
 }
 
+volatile std::sig_atomic_t quitRequested = 0;
+
 // Where the scene on screen is shown: the shape it was built for, kept.
 Letterbox letterboxFor(const Size& drawable) {
     Director* d = Director::getInstance();
@@ -49,109 +55,240 @@ Vec2 toDesign(const Letterbox& lb, float pixelsPerPoint, int x, int y) {
 void setRunOptions(const RunOptions& options) { runOptions() = options; }
 const RunOptions& getRunOptions() { return runOptions(); }
 
-int runWindowed(Application& app) {
+bool WindowLoop::start() {
     markMainThread();
     const RunOptions& options = getRunOptions();
     if (!options.assetsDir.empty()) FileUtils::getInstance()->setAssetsDirectory(options.assetsDir);
     if (!options.dataDir.empty()) FileUtils::getInstance()->setWritablePath(options.dataDir);
 
-    app.initGLContextAttrs();  // read when the window's GL context is made
+    app_.initGLContextAttrs();  // read when the window's GL context is made
     Director* director = Director::getInstance();
-    auto* view = dynamic_cast<WindowView*>(director->getOpenGLView());
-    if (!view) {
+    view_ = dynamic_cast<WindowView*>(director->getOpenGLView());
+    if (!view_) {
         GLView* made = GLView::create(options.windowTitle);
-        view = dynamic_cast<WindowView*>(made);
-        if (!view) return 1;  // the reason is logged
-        director->setOpenGLView(view);
+        view_ = dynamic_cast<WindowView*>(made);
+        if (!view_) return false;  // the reason is logged
+        director->setOpenGLView(view_);
     }
-    director->setRenderer(&view->renderer());
-
-    installQuitSignals();  // noted there, acted on here: the loop ends and saves
-
-    if (!app.applicationDidFinishLaunching()) {
+    director->setRenderer(&view_->renderer());
+    openGameControllers();  // keys and the mouse work without it
+    if (!app_.applicationDidFinishLaunching()) {
         logMessage("the game could not start");
-        return 1;
+        director->setRenderer(nullptr);
+        return false;
     }
+    started_ = true;
+    last_ = startedAt_ = SDL_GetPerformanceCounter();
+    if (const char* log = std::getenv("LUMORA_FRAME_LOG"); log && *log) {
+        frameLog_ = std::fopen(log, "w");
+        if (!frameLog_) logMessage(std::string("cannot write the frame log \"") + log + "\"");
+    }
+    // The window shows a frame only when it changed, and sleeps in between;
+    // work queued from another thread wakes it.
+    director->setDrawOnlyChanges(true);
+    static const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    director->setWakeHandler([] {
+        SDL_Event e{};
+        e.type = wakeEvent;
+        SDL_PushEvent(&e);
+    });
+    return true;
+}
 
-    bool background = false, quit = false, mouseDown = false;
-    Uint64 last = SDL_GetPerformanceCounter();
+void WindowLoop::requestQuit() { quitRequested = 1; }
+
+bool WindowLoop::step() {
+    if (!started_) return false;
+    if (!background_) catchUp();
+    SDL_Event e;
+    bool woken = false;
+    while (!quit_ && SDL_PollEvent(&e) != 0) {
+        handleEvent(e);
+        woken = true;
+    }
+    if (quitRequested || pendingQuitSignal()) quit_ = true;
+    if (quit_) return false;
+    if (!background_ && (woken || hasWork(secondsSinceTick()))) frame();
+    return true;
+}
+
+double WindowLoop::secondsSinceTick() const {
+    return double(SDL_GetPerformanceCounter() - last_) / double(SDL_GetPerformanceFrequency());
+}
+
+bool WindowLoop::hasWork(double sinceTick) const {
+    Director* director = Director::getInstance();
+    Host* host = HostCalls::getInstance()->getHost();
+    if (host && host->isLive()) return true;
+    if (sinceTick + kTimerSlack >= director->secondsToNextTimer()) return true;
+    if (director->isOnlyAmbient()) return sinceTick + kTimerSlack >= 1 / Director::kAmbientFrameRate;
+    return director->isLive();
+}
+
+void WindowLoop::catchUp() {
+    Director* director = Director::getInstance();
+    Host* host = HostCalls::getInstance()->getHost();
+    if (director->isLive() || (host && host->isLive())) return;  // frames run: nothing was slept
+    const double elapsed = secondsSinceTick();
+    const double next = director->secondsToNextTimer();
+    if (elapsed < director->getAnimationInterval()) return;
+    if (!std::isfinite(next)) {
+        last_ = SDL_GetPerformanceCounter();  // nothing waits for the time slept
+        return;
+    }
+    // The time slept goes to the timers before new input is delivered, so
+    // what a touch starts takes its first step in a frame of its own length.
+    frame(std::min(elapsed, next + kStall));
+}
+
+void WindowLoop::logFrame() {
+    // One line a frame drawn: when it began and how long it took, in ms
+    // since the loop started (for the measuring scripts in bench/).
     const double freq = double(SDL_GetPerformanceFrequency());
-    Letterbox lb = letterboxFor(view->drawableSize());
-    auto goBackground = [&] {
-        if (background) return;
-        background = true;
-        app.applicationDidEnterBackground();
-    };
-    auto goForeground = [&] {
-        if (!background) return;
-        background = false;
-        app.applicationWillEnterForeground();
-        last = SDL_GetPerformanceCounter();  // the time away is not game time
-    };
+    const Uint64 now = SDL_GetPerformanceCounter();
+    std::fprintf(frameLog_, "%.3f %.3f\n", double(last_ - startedAt_) * 1000 / freq, double(now - last_) * 1000 / freq);
+    std::fflush(frameLog_);
+}
 
-    while (!quit) {
-        SDL_Event e;
-        bool got = background ? SDL_WaitEventTimeout(&e, 100) != 0 : SDL_PollEvent(&e) != 0;
-        while (got) {
-            switch (e.type) {
-            case SDL_QUIT:
-                quit = true;
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
-                else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) goBackground();
-                else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
-                    goForeground();
-                break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) view->setFullscreen(!view->isFullscreen());
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && !background) {
-                    Vec2 p = toDesign(lb, view->pixelsPerPoint(), e.button.x, e.button.y);
-                    mouseDown = true;
-                    director->getTouchDispatcher()->queueTouchBegan(0, p);
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown)
-                    director->getTouchDispatcher()->queueTouchMoved(
-                        0, toDesign(lb, view->pixelsPerPoint(), e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                    mouseDown = false;
-                    director->getTouchDispatcher()->queueTouchEnded(
-                        0, toDesign(lb, view->pixelsPerPoint(), e.button.x, e.button.y));
-                }
-                break;
-            default:
-                break;
-            }
-            got = SDL_PollEvent(&e) != 0;
-        }
-        if (pendingQuitSignal()) quit = true;
-        if (quit || background) continue;
+void WindowLoop::frame() { frame(std::min(secondsSinceTick(), kStall)); }
 
-        Uint64 now = SDL_GetPerformanceCounter();
-        // A stall (a dragged window, a debugger) is not played back at once.
-        float dt = float(std::min(0.25, double(now - last) / freq));
-        last = now;
-        lb = letterboxFor(view->drawableSize());
-        view->renderer().setViewport(lb.scale, lb.frameW, lb.frameH, lb.offX, lb.offY);
-        director->tick(dt);
-        HostCalls::getInstance()->getHost() ? HostCalls::getInstance()->getHost()->update(dt) : void();
-
-        // Vsync paces the loop; without it, sleep out the rest of the frame.
-        double spent = double(SDL_GetPerformanceCounter() - now) / freq;
-        double interval = director->getAnimationInterval();
-        if (spent < interval * 0.9) SDL_Delay(Uint32((interval - spent) * 1000 * 0.9));
+void WindowLoop::frame(double seconds) {
+    Director* director = Director::getInstance();
+    const float dt = float(seconds);
+    last_ = SDL_GetPerformanceCounter();
+    Letterbox lb = letterboxFor(view_->drawableSize());
+    view_->renderer().setViewport(lb.scale, lb.frameW, lb.frameH, lb.offX, lb.offY);
+    director->tick(dt);
+    if (frameLog_ && director->drewLastTick()) logFrame();
+    if (Host* host = HostCalls::getInstance()->getHost()) {
+        // What the host changes after the frame is drawn in the next one.
+        bool wasLive = host->isLive();
+        host->update(dt);
+        if (wasLive || host->isLive()) director->setNeedsRedraw();
     }
+}
 
-    // As on a phone: the app goes to the background (and saves) before it ends.
+void WindowLoop::waitForWork() {
+    if (!started_ || quit_) return;
+    // A signal does not end SDL's wait: the quit flag is looked at this often.
+    constexpr double kQuitCheck = 0.5;
+    double wait = kQuitCheck;
+    if (!background_) {
+        const double since = secondsSinceTick();
+        Director* director = Director::getInstance();
+        Host* host = HostCalls::getInstance()->getHost();
+        const double timer = director->secondsToNextTimer() - since;
+        if ((host && host->isLive()) || (director->isLive() && !director->isOnlyAmbient())) {
+            // Vsync paces the loop; without it, sleep out the rest of the frame.
+            wait = (director->getAnimationInterval() - since) * 0.9;
+        } else if (director->isOnlyAmbient()) {
+            wait = std::min(1 / Director::kAmbientFrameRate - since, timer);
+        } else {
+            wait = std::min(kQuitCheck, timer);
+        }
+    }
+    if (wait <= 0.001) return;
+    // Returns early on an event, and leaves it for the next step.
+    SDL_WaitEventTimeout(nullptr, int(std::ceil(wait * 1000)));
+}
+
+int WindowLoop::finish() {
+    if (!started_) return 1;
     goBackground();
+    Director* director = Director::getInstance();
+    director->setWakeHandler(nullptr);
+    director->setDrawOnlyChanges(false);
     director->setRenderer(nullptr);
+    closeGameControllers();
+    if (frameLog_) std::fclose(frameLog_);
+    frameLog_ = nullptr;
+    started_ = false;
     return 0;
+}
+
+void WindowLoop::goBackground() {
+    if (background_) return;
+    background_ = true;
+    app_.applicationDidEnterBackground();
+}
+
+void WindowLoop::goForeground() {
+    if (!background_) return;
+    background_ = false;
+    app_.applicationWillEnterForeground();
+    last_ = SDL_GetPerformanceCounter();  // the time away is not game time
+    Director::getInstance()->setNeedsRedraw();
+}
+
+void WindowLoop::handleEvent(const SDL_Event& e) {
+    // Keys, controllers, the wheel and hovering go to the game's input.
+    if (!background_)
+        translateInputEvent(e, [this](int x, int y) {
+            return toDesign(letterboxFor(view_->drawableSize()), view_->pixelsPerPoint(), x, y);
+        }, mouseDown_);
+    switch (e.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(e.window);
+        break;
+    case SDL_KEYDOWN:
+        handleKey(e.key);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        handleMouseButton(e.button);
+        break;
+    case SDL_MOUSEMOTION:
+        handleMouseMotion(e.motion);
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowLoop::handleWindowEvent(const SDL_WindowEvent& e) {
+    if (e.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+    else if (e.event == SDL_WINDOWEVENT_MINIMIZED) goBackground();
+    else if (e.event == SDL_WINDOWEVENT_RESTORED || e.event == SDL_WINDOWEVENT_MAXIMIZED) goForeground();
+    // The picture on screen is gone or has another size: draw it again.
+    if (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+        e.event == SDL_WINDOWEVENT_SHOWN)
+        Director::getInstance()->setNeedsRedraw();
+}
+
+void WindowLoop::handleKey(const SDL_KeyboardEvent& e) {
+    if (e.keysym.sym == SDLK_F11 && !e.repeat) view_->setFullscreen(!view_->isFullscreen());
+}
+
+void WindowLoop::handleMouseButton(const SDL_MouseButtonEvent& e) {
+    if (e.button != SDL_BUTTON_LEFT) return;
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    // Touches map through the letterbox of the scene on screen now.
+    Vec2 p = toDesign(letterboxFor(view_->drawableSize()), view_->pixelsPerPoint(), e.x, e.y);
+    if (e.type == SDL_MOUSEBUTTONDOWN && !background_) {
+        mouseDown_ = true;
+        touches->queueTouchBegan(0, p);
+    } else if (e.type == SDL_MOUSEBUTTONUP && mouseDown_) {
+        mouseDown_ = false;
+        touches->queueTouchEnded(0, p);
+    }
+}
+
+void WindowLoop::handleMouseMotion(const SDL_MouseMotionEvent& e) {
+    if (!mouseDown_) return;
+    Vec2 p = toDesign(letterboxFor(view_->drawableSize()), view_->pixelsPerPoint(), e.x, e.y);
+    Director::getInstance()->getTouchDispatcher()->queueTouchMoved(0, p);
+}
+
+int runWindowed(Application& app) {
+    installQuitSignals();  // noted there, acted on in step: the loop ends and saves
+
+    WindowLoop loop(app);
+    if (!loop.start()) return 1;
+    while (loop.step()) loop.waitForWork();
+    return loop.finish();
 }
 
 }  // namespace engine

@@ -1,9 +1,17 @@
 // The game's entry into the engine, told of the app's lifecycle.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/Geometry.h"
+
+union SDL_Event;
+struct SDL_WindowEvent;
+struct SDL_MouseButtonEvent;
+struct SDL_MouseMotionEvent;
+struct SDL_KeyboardEvent;
 
 namespace engine {
 
@@ -44,11 +52,62 @@ struct RunOptions {
 void setRunOptions(const RunOptions& options);
 const RunOptions& getRunOptions();
 
-// The desktop frame loop in a real window: launches the app, feeds input
-// and real elapsed time until the window closes or a quit signal comes
-// (SIGHUP, SIGINT, SIGQUIT, SIGTERM; see Signals.h); minimise
-// and restore send the app to the background and back; quitting sends it to
-// the background first. Returns the process exit status.
+class WindowView;
+
+// The game in a real window, one frame at a time, for whatever loop hosts
+// it: the desktop's blocking loop (runWindowed) or a browser's frame
+// callback. Minimise and restore send the app to the background and back.
+class WindowLoop {
+public:
+    explicit WindowLoop(Application& app) : app_(app) {}
+    // Opens the window (or takes the one installed) and launches the app.
+    // False when the game cannot start (the reason is logged).
+    bool start();
+    // One frame: the pending events, then the elapsed time ticked and the
+    // picture drawn when anything on it changed. False once the game should
+    // end (the window closed, a quit asked for).
+    bool step();
+    // Blocks until the next step has work: an event, or the next timer due;
+    // returns at once while anything moves on screen.
+    void waitForWork();
+    // As on a phone, the app goes to the background (and saves) before it
+    // ends. Returns the process exit status.
+    int finish();
+    // The loop ends at its next step (safe from a signal handler).
+    static void requestQuit();
+
+private:
+    // One small translation for each kind of event.
+    void handleEvent(const SDL_Event& e);
+    void handleWindowEvent(const SDL_WindowEvent& e);
+    void handleMouseButton(const SDL_MouseButtonEvent& e);
+    void handleMouseMotion(const SDL_MouseMotionEvent& e);
+    void handleKey(const SDL_KeyboardEvent& e);
+    void goBackground();
+    void goForeground();
+    void catchUp();
+    void frame();                // the time since the last tick, up to kStall
+    void frame(double seconds);
+    // A stall (a dragged window, a debugger) is not played back at once.
+    static constexpr double kStall = 0.25;
+    double secondsSinceTick() const;
+    // Whether a frame now has anything to do without an event.
+    bool hasWork(double sinceTick) const;
+    static constexpr double kTimerSlack = 0.001;  // a timer this close is due
+
+    Application& app_;
+    WindowView* view_ = nullptr;
+    bool started_ = false, background_ = false, quit_ = false, mouseDown_ = false;
+    void logFrame();
+
+    uint64_t last_ = 0;  // performance counter at the last tick
+    uint64_t startedAt_ = 0;
+    std::FILE* frameLog_ = nullptr;  // LUMORA_FRAME_LOG: one line a frame drawn
+};
+
+// The desktop frame loop: a WindowLoop stepped until the window closes or
+// a quit signal comes (SIGHUP, SIGINT, SIGQUIT, SIGTERM; see Signals.h).
+// Returns the process exit status.
 int runWindowed(Application& app);
 
 }  // namespace engine

@@ -6,6 +6,16 @@
 #include <random>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <unistd.h>
+// In a web page the system's random source is the browser's (getentropy).
+static uint32_t arc4random() {
+    uint32_t v = 0;
+    getentropy(&v, sizeof v);
+    return v;
+}
+#endif
+
 namespace engine {
 
 namespace {

@@ -35,6 +35,9 @@ WindowView* WindowView::open(const std::string& title, const Size& frame) {
     // (KMS/DRM) or into nothing, and the game would run unseen: say so instead.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     bool chosen = driver && driver[0];
+#ifdef __EMSCRIPTEN__
+    chosen = true;  // the page's canvas is the window
+#endif
     auto set = [](const char* v) { return std::getenv(v) && std::getenv(v)[0]; };
     if (!chosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
         logMessage(std::string("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)") + hint);

@@ -31,6 +31,9 @@ public:
     virtual void callStaticVoidMethod(const HostCall& call) = 0;
     // Per frame on the main thread (overlays, timers of the desktop host).
     virtual void update(float dt) { (void)dt; }
+    // Whether update has work in the next frames (an overlay counting down,
+    // a banner to place): a window loop keeps its frames going meanwhile.
+    virtual bool isLive() const { return false; }
     // Whether the host shows something over the game that takes the input.
     virtual bool isBlockingInput() const { return false; }
     // Whether the calls are kept for takeCalls (tests, automation); the

@@ -3,14 +3,30 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
+
+#include "engine/platform/ImageHeader.h"
 
 namespace engine {
 
-bool Image::loadPng(const std::string& path, Image& out, std::string& error) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+namespace {
+
+// Checks the header, then decodes the PNG from `rw` (which it closes).
+bool decodePngStream(SDL_RWops* rw, const std::string& name, Image& out, std::string& error) {
+    uint8_t head[kPngHeaderBytes];
+    const size_t got = SDL_RWread(rw, head, 1, sizeof head);
+    std::string cause;
+    if (!checkPngHeader(head, got, cause) || SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
+        SDL_RWclose(rw);
+        error = "cannot read image \"" + name + "\": " + (cause.empty() ? SDL_GetError() : cause);
+        return false;
+    }
+    SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
     if (!loaded) {
-        error = "cannot read image \"" + path + "\": " + IMG_GetError();
+        error = "cannot read image \"" + name + "\": " + IMG_GetError();
         return false;
     }
     // Most PNGs load as RGBA already: then no conversion is needed.
@@ -19,7 +35,7 @@ bool Image::loadPng(const std::string& path, Image& out, std::string& error) {
                             : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     if (rgba != loaded) SDL_FreeSurface(loaded);
     if (!rgba) {
-        error = "cannot convert image \"" + path + "\": " + SDL_GetError();
+        error = "cannot convert image \"" + name + "\": " + SDL_GetError();
         return false;
     }
     Image img;
@@ -38,6 +54,27 @@ bool Image::loadPng(const std::string& path, Image& out, std::string& error) {
     SDL_FreeSurface(rgba);
     out = std::move(img);
     return true;
+}
+
+}  // namespace
+
+bool Image::loadPng(const std::string& path, Image& out, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        error = "cannot read image \"" + path + "\": " + SDL_GetError();
+        return false;
+    }
+    return decodePngStream(rw, path, out, error);
+}
+
+bool Image::decodePng(const uint8_t* data, size_t size, const std::string& name, Image& out,
+                      std::string& error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(std::min<size_t>(size, INT32_MAX)));
+    if (!rw) {
+        error = "cannot read image \"" + name + "\": " + SDL_GetError();
+        return false;
+    }
+    return decodePngStream(rw, name, out, error);
 }
 
 bool Image::savePng(const std::string& path, std::string& error) const {

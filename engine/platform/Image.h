@@ -19,7 +19,12 @@ struct Image {
     const uint8_t* pixel(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
 
     // False with `error` set (naming the file and the cause) on failure.
+    // The header is checked first (ImageHeader.h): a PNG declaring more
+    // pixels than an image may have is refused before it is decoded.
     static bool loadPng(const std::string& path, Image& out, std::string& error);
+    // The same from a PNG in memory; `name` is the one the error gives.
+    static bool decodePng(const uint8_t* data, size_t size, const std::string& name, Image& out,
+                          std::string& error);
     bool savePng(const std::string& path, std::string& error) const;
 };
 

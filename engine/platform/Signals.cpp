@@ -1,5 +1,18 @@
 #include "engine/platform/Signals.h"
 
+#ifdef __EMSCRIPTEN__
+
+// A page gets no signals: nothing to install, nothing ever pending.
+namespace engine {
+void installQuitSignals() {}
+int pendingQuitSignal() { return 0; }
+void clearQuitSignal() {}
+void endInputOnQuitSignal() {}
+void removeFolderOnFatalSignal(const std::string&) {}
+}  // namespace engine
+
+#else
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/syscall.h>
@@ -7,6 +20,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstring>
 
@@ -52,8 +66,8 @@ bool isFault(int sig) {
 struct sigaction previous[NSIG];
 
 struct LinuxDirent64 {
-    ino64_t d_ino;
-    off64_t d_off;
+    uint64_t d_ino;
+    int64_t d_off;
     unsigned short d_reclen;
     unsigned char d_type;
     char d_name[];
@@ -149,3 +163,5 @@ void removeFolderOnFatalSignal(const std::string& dir) {
 }
 
 }  // namespace engine
+
+#endif  // __EMSCRIPTEN__

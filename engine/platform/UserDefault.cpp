@@ -21,9 +21,10 @@ namespace {
 UserDefault* instance = nullptr;
 const char* kRoot = "userDefaultRoot";
 
+// Never destroyed: a save writer may still flush while the process ends.
 std::set<std::string>& knownKeys() {
-    static std::set<std::string> keys;
-    return keys;
+    static auto* keys = new std::set<std::string>;
+    return *keys;
 }
 
 // What may still be kept of the keys the game does not know.

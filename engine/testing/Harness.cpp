@@ -6,6 +6,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
+#include "engine/input/InputDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
@@ -171,6 +172,33 @@ void Harness::move(const Vec2& p) {
 void Harness::release(const Vec2& p) {
     Director::getInstance()->getTouchDispatcher()->queueTouchEnded(0, p);
     step(kFrame);
+}
+
+void Harness::key(const KeyEvent& e) {
+    InputDispatcher::getInstance()->queueKey(e);
+    step(0);
+}
+
+bool Harness::key(const std::string& chord) {
+    KeyEvent e;
+    if (!parseKeyChord(chord, e)) return false;
+    key(e);
+    return true;
+}
+
+void Harness::hover(const Vec2& p) {
+    InputDispatcher::getInstance()->queuePointer(p);
+    step(0);
+}
+
+void Harness::unhover() {
+    InputDispatcher::getInstance()->queuePointerGone();
+    step(0);
+}
+
+void Harness::wheel(const Vec2& p, float notches) {
+    InputDispatcher::getInstance()->queueWheel(p, notches);
+    step(0);
 }
 
 Node* Harness::find(const std::string& name) const {

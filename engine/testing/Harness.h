@@ -12,6 +12,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
+#include "engine/input/Keyboard.h"
 #include "engine/platform/HostCalls.h"
 
 namespace engine {
@@ -54,6 +55,15 @@ public:
     void press(const Vec2& p);
     void move(const Vec2& p);
     void release(const Vec2& p);
+
+    // Keys: pressed and released within one frame that advances no time.
+    void key(const KeyEvent& e);
+    bool key(const std::string& chord);  // "ctrl+z", "Left"; false for no such key
+    // The mouse pointer over a point (no button), or away; the wheel at a point.
+    // Each is delivered in a frame that advances no time.
+    void hover(const Vec2& p);
+    void unhover();
+    void wheel(const Vec2& p, float notches);
 
     // Look-ups in the running scene (depth first, draw order).
     Node* find(const std::string& name) const;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AdUser.h"
+#include "controls/KeyControls.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Audio.h"
@@ -14,7 +15,10 @@
 
 AppDelegate::AppDelegate() = default;
 
-AppDelegate::~AppDelegate() { engine::AudioEngine::getInstance()->end(); }
+AppDelegate::~AppDelegate() {
+    GameModel::waitForSaves();  // nothing handed to the save writer is lost
+    engine::AudioEngine::getInstance()->end();
+}
 
 void AppDelegate::initGLContextAttrs() {
     engine::GLContextAttrs attrs;
@@ -58,6 +62,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         m->padOffset = m->isPad ? 108 : 0;
     });
 
+    controls::installKeyControls();
     director->runWithScene(MenuScene::createScene());
     return true;
 }

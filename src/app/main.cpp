@@ -21,6 +21,9 @@
 #include "host/CommandLine.h"
 #include "host/DataFolder.h"
 #include "host/DesktopHost.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/WebMain.h"
+#endif
 
 namespace {
 
@@ -49,6 +52,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    return web::runPage(argc, argv);  // the game in a web page
+#endif
     // First of all, so that no signal ends the game unsaved.
     engine::installQuitSignals();
     std::vector<std::string> args(argv + 1, argv + argc);

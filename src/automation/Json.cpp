@@ -2,55 +2,36 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace automation {
 
-std::string JsonWriter::quote(const std::string& s) {
-    std::string q = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': q += "\\\""; break;
-        case '\\': q += "\\\\"; break;
-        case '\n': q += "\\n"; break;
-        case '\r': q += "\\r"; break;
-        case '\t': q += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                q += buf;
-            } else {
-                q += char(c);  // UTF-8 passes through
-            }
-        }
-    }
-    return q + "\"";
-}
-
-JsonWriter& JsonWriter::key(const std::string& k) {
-    sep();
-    out_ += quote(k);
-    out_ += ':';
-    afterKey_ = true;
-    return *this;
-}
-
-JsonWriter& JsonWriter::value(const std::string& s) { sep(); out_ += quote(s); return *this; }
-JsonWriter& JsonWriter::value(int v) { sep(); out_ += std::to_string(v); return *this; }
-JsonWriter& JsonWriter::value(long long v) { sep(); out_ += std::to_string(v); return *this; }
-JsonWriter& JsonWriter::value(bool v) { sep(); out_ += v ? "true" : "false"; return *this; }
-JsonWriter& JsonWriter::null() { sep(); out_ += "null"; return *this; }
-
-JsonWriter& JsonWriter::value(double v) {
-    sep();
-    if (!std::isfinite(v)) {
-        out_ += "null";
-        return *this;
-    }
+Json jsonNumber(double v) {
+    if (!std::isfinite(v)) return nullptr;
+    // Rounded to nine digits first; the library then prints the shortest
+    // text that reads back as that number, which is those digits.
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.9g", v);
-    out_ += buf;
-    return *this;
+    if (std::strpbrk(buf, ".e") == nullptr && std::fabs(v) < 1e15) return std::strtoll(buf, nullptr, 10);
+    return std::strtod(buf, nullptr);
+}
+
+std::string dumpJson(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+Json& JsonWriter::add(Json v) {
+    if (open_.empty()) {
+        root_ = std::move(v);
+        return root_;
+    }
+    Json& top = *open_.back();
+    if (top.is_object()) {
+        Json& slot = top[key_];
+        slot = std::move(v);
+        return slot;
+    }
+    top.push_back(std::move(v));
+    return top.back();
 }
 
 }  // namespace automation

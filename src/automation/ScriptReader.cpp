@@ -6,6 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/QuotedText.h"
+#include "engine/input/Keyboard.h"
+
 namespace automation {
 
 namespace {
@@ -77,7 +80,8 @@ constexpr Named kCommands[] = {
     {"setboard", Op::SetBoard, 0}, {"background", Op::Background, 0},
     {"foreground", Op::Foreground, 0}, {"hostcoins", Op::HostCoins, 0},
     {"dump", Op::Dump, 0},         {"shot", Op::Shot, -1},
-    {"quit", Op::Quit, 0},
+    {"quit", Op::Quit, 0},         {"key", Op::Key, -1},
+    {"hover", Op::Hover, 2},       {"solve", Op::Solve, 1},
 };
 
 }  // namespace
@@ -89,7 +93,7 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
     if (boardRowsLeft_ > 0) {
         // Rows of the board, top row first.
         if (s.size() != 10) {
-            error = "setboard row must be 10 digits 0 to 5, got '" + s + "'";
+            error = "setboard row must be 10 digits 0 to 5, got " + engine::quoted(s);
             boardRowsLeft_ = 0;
             return Result::Error;
         }
@@ -97,7 +101,7 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
         for (int c = 0; c < 10; ++c) {
             char d = s[size_t(c)];
             if (d < '0' || d > '5') {
-                error = "setboard row must be 10 digits 0 to 5, got '" + s + "'";
+                error = "setboard row must be 10 digits 0 to 5, got " + engine::quoted(s);
                 boardRowsLeft_ = 0;
                 return Result::Error;
             }
@@ -114,7 +118,7 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
     for (const auto& n : kCommands)
         if (w[0] == n.name) cmd = &n;
     if (!cmd) {
-        error = "unknown command '" + w[0] + "'";
+        error = "unknown command " + engine::quoted(w[0]);
         return Result::Error;
     }
 
@@ -131,11 +135,11 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
     switch (c.op) {
     case Op::Wait:
         if (!toNumber(w[1], c.seconds) || c.seconds < 0 || c.seconds > kMaxWait) {
-            error = "wait needs a number of seconds from 0 to 86400, got '" + w[1] + "'";
+            error = "wait needs a number of seconds from 0 to 86400, got " + engine::quoted(w[1]);
             return Result::Error;
         }
         break;
-    case Op::Tap: case Op::Press: case Op::Move: case Op::Release: {
+    case Op::Tap: case Op::Press: case Op::Move: case Op::Release: case Op::Hover: {
         double x, y;
         if (!toNumber(w[1], x) || !toNumber(w[2], y) || std::fabs(x) > 1e6 || std::fabs(y) > 1e6) {
             error = std::string(cmd->name) + " needs two numbers X Y";
@@ -152,6 +156,12 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
             return Result::Error;
         }
         break;
+    case Op::Solve:
+        if (!toInt(w[1], c.nodes) || c.nodes < 1) {
+            error = "solve needs a work budget of 1 to 999999999 nodes, got " + engine::quoted(w[1]);
+            return Result::Error;
+        }
+        break;
     case Op::TapItem: case Op::TapLabel: case Op::Shot:
         c.text = restAfterWord(s);
         if (c.text.empty()) {
@@ -161,10 +171,20 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
             return Result::Error;
         }
         if (c.op == Op::TapItem && c.text.find_first_of(kSpace) != std::string::npos) {
-            error = "tapitem needs one frame name, got '" + c.text + "'";
+            error = "tapitem needs one frame name, got " + engine::quoted(c.text);
             return Result::Error;
         }
         break;
+    case Op::Key: {
+        c.text = restAfterWord(s);
+        engine::KeyEvent key;
+        if (!engine::parseKeyChord(c.text, key)) {
+            error = "key needs a key as SDL names it, with ctrl+ or shift+ before it if held (Left, Return, "
+                    "ctrl+z), got '" + c.text + "'";
+            return Result::Error;
+        }
+        break;
+    }
     case Op::SetBoard:
         pending_ = c;
         boardRowsLeft_ = 10;

@@ -8,16 +8,17 @@ namespace automation {
 
 enum class Op {
     Wait, Tap, Press, Move, Release, TapCell, TapItem, TapLabel, SetBoard,
-    Background, Foreground, HostCoins, Dump, Shot, Quit
+    Background, Foreground, HostCoins, Dump, Shot, Quit, Key, Hover, Solve
 };
 
 struct Command {
     Op op = Op::Dump;
     int line = 0;          // where the command starts (1-based)
     double seconds = 0;    // wait
-    float x = 0, y = 0;    // tap, press, move, release
+    float x = 0, y = 0;    // tap, press, move, release, hover
     int row = 0, col = 0;  // tapcell
-    std::string text;      // tapitem, taplabel, shot
+    int nodes = 0;         // solve: the search's work budget
+    std::string text;      // tapitem, taplabel, shot, key (the key as written)
     int board[10][10] = {};  // setboard: [row][col], row 0 at the bottom
 };
 

@@ -10,12 +10,15 @@
 #include "automation/StateDump.h"
 #include "automation/Visibility.h"
 #include "board/GameScene.h"
+#include "core/search/Search.h"
 #include "engine/core/Director.h"
+#include "engine/core/QuotedText.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/HostCalls.h"
 #include "engine/platform/Signals.h"
 #include "engine/testing/Harness.h"
 #include "host/DataFolder.h"
+#include "model/GameModel.h"
 
 namespace automation {
 
@@ -90,7 +93,7 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
     case Op::TapItem: {
         engine::MenuItem* item = findShownItem(h_, c.text);
         if (!item) {
-            error = "no visible, enabled menu item on the screen shows the frame '" + c.text + "'";
+            error = "no visible, enabled menu item on the screen shows the frame " + engine::quoted(c.text);
             return false;
         }
         h_.tap(h_.center(item));
@@ -99,7 +102,7 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
     case Op::TapLabel: {
         engine::Label* label = findShownLabel(h_, c.text);
         if (!label) {
-            error = "no visible label on the screen reads '" + c.text + "'";
+            error = "no visible label on the screen reads " + engine::quoted(c.text);
             return false;
         }
         h_.tap(h_.center(label));
@@ -124,7 +127,7 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
         return true;
     case Op::Shot: {
         if (!h_.screenshot(c.text)) {
-            error = "cannot write the screenshot '" + c.text + "'";
+            error = "cannot write the screenshot " + engine::quoted(c.text);
             return false;
         }
         return true;
@@ -132,7 +135,47 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
     case Op::Quit:
         h_.background();
         return true;
+    case Op::Key:
+        if (!h_.key(c.text)) {
+            error = "no key is named '" + c.text + "'";
+            return false;
+        }
+        return true;
+    case Op::Hover: h_.hover(Vec2(c.x, c.y)); return true;
+    case Op::Solve: {
+        auto* play = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+        if (!play) {
+            error = "solve needs a running play scene";
+            return false;
+        }
+        return solveBoard(*play, c.nodes, error);
     }
+    }
+    return true;
+}
+
+// The best line the search finds in `nodes` for the board on screen, row 0
+// at the bottom as in the dump: each pair is a `tapcell` as printed.
+bool ScriptRunner::solveBoard(const GameScene& play, int nodes, std::string& error) {
+    using namespace lumora::search;
+    Board board(10, 10);
+    for (int r = 0; r < 10; ++r)
+        for (int col = 0; col < 10; ++col) {
+            board.at(r, col) = uint8_t(play.board[r][col]);
+            if (r > 0 && board.at(r, col) != 0 && board.at(r - 1, col) == 0) {
+                error = "solve needs a settled board: stars are still falling";
+                return false;
+            }
+        }
+    // Classic closes its columns and pays the end bonus; the other modes refill.
+    const RuleSet rules = GameModel::shareModel()->gameMode == 1 ? RuleSet::Lumora : RuleSet::LumoraRefill;
+    Budget budget;
+    budget.nodes = uint64_t(nodes);
+    const Line line = bestLine(board, rules, budget);
+    out_ << "solve score " << line.score << " moves " << line.moves.size() << "\n";
+    for (size_t i = 0; i < line.moves.size(); ++i)
+        out_ << (i > 0 ? " " : "") << line.moves[i].row << ',' << line.moves[i].col;
+    out_ << '\n' << std::flush;
     return true;
 }
 
@@ -142,12 +185,12 @@ int runScript(const SessionOptions& o, const std::string& script) {
         // A folder opens like a file but reads as nothing: refuse it by name.
         std::error_code ec;
         if (std::filesystem::is_directory(script, ec)) {
-            std::cerr << "lumora: cannot read the script '" << script << "': it is a folder" << std::endl;
+            std::cerr << "lumora: cannot read the script " << engine::quoted(script) << ": it is a folder" << std::endl;
             return 2;
         }
         file.open(script);
         if (!file) {
-            std::cerr << "lumora: cannot read the script '" << script << "'" << std::endl;
+            std::cerr << "lumora: cannot read the script " << engine::quoted(script) << std::endl;
             return 2;
         }
     }

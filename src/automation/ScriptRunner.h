@@ -11,6 +11,7 @@
 #include "engine/platform/Device.h"
 
 namespace engine { class Harness; }
+class GameScene;
 
 namespace automation {
 
@@ -34,6 +35,7 @@ public:
 
 private:
     Status fail(int line, const std::string& reason);
+    bool solveBoard(const GameScene& play, int nodes, std::string& error);
     engine::Harness& h_;
     std::ostream& out_;
     std::ostream& err_;

@@ -13,6 +13,12 @@
 #include "engine/nodes/Sprite.h"
 
 #include "board/ChessSprite.h"
+#include "core/Board.h"
+#include "core/PlayState.h"
+#include "ui/GameText.h"
+
+// Seconds a refilled star takes to grow to its board scale.
+constexpr float kRefillGrowSeconds = 0.15f;
 
 class GameScene;
 // The play scene being shown, or null.
@@ -50,10 +56,6 @@ public:
     void createParticle(const engine::Vec2& position, int type);
 
     // --- selecting, clearing, gravity -------------------------------------
-    void findLeftStar(ChessSprite* s);
-    void findRightStar(ChessSprite* s);
-    void findUpStar(ChessSprite* s);
-    void findDownStar(ChessSprite* s);
     void dispelChess();
     void dropStar();
     void sortVector();
@@ -75,6 +77,8 @@ public:
     void startUpdateTime();
     void stopUpdateTime();
     static void updateCoins(int n);
+    // The coin count of the model on the label and in the play state.
+    void showCoins();
 
     // --- test and automation entries ------------------------------------------
     // Replaces every tile with a visible tile of types[row][col] (0: empty);
@@ -84,29 +88,21 @@ public:
     // Shows every tile of starVector (the end of a mode's start animation).
     void showAllStars();
 
-    // --- board rules on plain arrays (state in, new state out) ----------------
-    // Cells are row * 10 + col; board[row][col] holds the colour type, 0 empty.
-    struct CellMove { int fromRow, fromCol, toRow, toCol; };
-    enum class Arm { Left, Right, Up, Down };
-    // One arm of the group search from (row, col): appends the same-coloured
-    // cells it reaches that are not yet `in` the group, depth first.
-    static void searchArm(const int board[10][10], int row, int col, Arm arm, std::vector<int>& cells,
-                          bool in[100]);
-    // The tapped cell first, then the rest of its 4-connected group of one
-    // colour in the order the four arms find it; empty for an empty cell.
-    static std::vector<int> findGroup(const int board[10][10], int row, int col);
-    // The gravity pass on the array: every star falls onto the one below.
-    // Returns the one-cell moves (k for a star falling k cells) in an order
-    // in which they can be replayed on the tiles.
-    static std::vector<CellMove> fallMoves(int board[10][10]);
-    // The column compaction on a settled array: non-empty columns close up
-    // to the left. One-column moves, replayable like fallMoves.
-    static std::vector<CellMove> compactMoves(int board[10][10]);
-    // Whether two orthogonally adjacent cells hold the same colour.
-    static bool hasPair(const int board[10][10]);
-    // The 3 x 3 square a bomb on (row, col) removes, clipped to the board and
-    // to occupied cells: the centre first, then the bomb's order.
-    static std::vector<int> bombArea(const int board[10][10], int row, int col);
+    // The board as it is shown (the play state's board once a move has settled).
+    core::Board coreBoard() const;
+
+    // --- the play core ----------------------------------------------------------
+    // What a tap on the star of (row, col) does: clears its group, or uses the
+    // armed bomb or paint item on it. Touches, keys and scripts all end here.
+    void tapCell(int row, int col);
+    // The game's own generator of new stars (seeded in tests and automation).
+    static core::StarSource& gameStars();
+
+    // The play as committed: each move is applied to it at once and the
+    // model saved; the scene then shows the move's result.
+    core::PlayState state;
+    // The result of the board move being shown.
+    core::MoveResult shown;
 
     std::string className() const override { return "GameScene"; }
 
@@ -138,14 +134,39 @@ protected:
     GameScene() = default;
     bool containsStar(const std::vector<ChessSprite*>& list, ChessSprite* s) const;
     void releaseSelected();
-    // Runs one arm from tile s and appends the tiles it finds to selectedStars.
-    void searchFrom(ChessSprite* s, Arm arm);
     // Drops s from starVector (releasing that reference) and from the scene.
     void removeStar(ChessSprite* s);
-    void setTip(const char* english, const char* chinese);
-    void replayMoves(const std::vector<CellMove>& moves, const engine::Vec2& step, bool vertical);
+    // The play state a new scene starts with, on the board it has just built;
+    // each mode starts its own.
+    virtual core::PlayState startState() const;
+    // Applies `move` to the play state; a move taken is committed to the model
+    // and saved at once (the mode's part through commitMove).
+    core::MoveResult takeMove(const core::Move& move);
+    // The mode's part of committing a taken move to the model.
+    virtual void commitMove(const core::MoveResult& result);
+    // Starts showing a tap's or a bomb's result: the clearing, then the fall.
+    void showClear(const core::MoveResult& result);
+    // The refills of the move being shown: new stars grow in their cells.
+    void showRefills();
+    // Shows how a board move that ended the board or the game ends: the
+    // classic end of board (through isEndGame), or the end of a refilled
+    // mode's game or level.
+    virtual void showOutcome();
+    // A board move (tap, bomb, paint) is being shown; the state before it, for
+    // a board replaced in the middle of it.
+    bool isMoving = false;
+    core::PlayState stateBefore;
+    // Shows the text of `id` on the tip line, in the game's language.
+    void setTip(TextId id);
+    void clearTip();
+    void replayFalls(const core::FallList& falls);
+    void replayShifts(const core::ShiftList& shifts);
+    // Takes the tiles of `cells` into selectedStars, in that order.
+    void selectCells(const core::CellList& cells);
     float tileScale() const;
     void closePaintPanel();
+    // The lowest edge of what the heads-up display shows above the board.
+    float hudBottom() const;
     bool usesClock() const;
     // The item paths of a tap on tile t.
     void useBomb(ChessSprite* t);

@@ -6,73 +6,85 @@
 #include "board/GameScene.h"
 #include "engine/actions/Action.h"
 #include "engine/nodes/Particles.h"
+#include "core/Counters.h"
 #include "model/GameModel.h"
 
 using namespace engine;
 
 bool GameScene::touchBegan(Touch* touch, Event*) {
     Vec2 p = convertToNodeSpace(touch->getLocation());
-    ChessSprite* hit = nullptr;
+    // Only the first tile under the point counts: a point on the edge of two
+    // tiles of different colours must not join them into one group.
     for (ChessSprite* s : starVector)
         if (s->getBoundingBox().containsPoint(p)) {
-            hit = s;
-            break;
+            const bool item = isBomb || isPaint;
+            tapCell(s->row, s->col);
+            return !item;
         }
+    return true;
+}
 
+void GameScene::tapCell(int row, int col) {
+    if (!core::Board::inside(row, col)) return;
+    ChessSprite* hit = board[row][col] ? boardStars[row][col] : nullptr;
     if (isBomb || isPaint) {
-        if (!hit) return true;
+        if (!hit) return;
         if (isBomb) {
             useBomb(hit);
         } else {
             pickPaintStar(hit);
         }
-        return false;
+        return;
     }
-
-    // Only the first tile under the point counts: a point on the edge of two
-    // tiles of different colours must not join them into one group.
-    if (hit) {
-        if (!containsStar(selectedStars, hit)) {
-            hit->retain();
-            selectedStars.push_back(hit);
-        }
-        findLeftStar(hit);
-        findRightStar(hit);
-        findUpStar(hit);
-        findDownStar(hit);
-    }
-
-    const size_t n = selectedStars.size();
-    if (n >= 2) {
-        gameEnable(false);
-        starScore = int(5 * n);
-        auto* step = Sequence::create({CallFunc::create([this] { dispelChess(); }), DelayTime::create(0.06f)});
-        Action* clearing = Repeat::create(step, unsigned(n + 1));
-        clearing->setTag(kClearingTag);
-        runAction(clearing);
-        return true;
-    }
-    releaseSelected();
-    return true;
+    const core::MoveResult result = takeMove(core::Move::tap(row, col));
+    if (result.applied) showClear(result);
 }
 
-void GameScene::searchFrom(ChessSprite* s, Arm arm) {
-    bool in[100] = {};
-    for (ChessSprite* t : selectedStars)
-        if (t->row >= 0 && t->col >= 0) in[t->row * 10 + t->col] = true;
-    std::vector<int> cells;
-    searchArm(board, s->row, s->col, arm, cells, in);
-    for (int cell : cells) {
-        ChessSprite* t = boardStars[cell / 10][cell % 10];
+core::MoveResult GameScene::takeMove(const core::Move& move) {
+    state.coins = GameModel::shareModel()->coins;  // the model keeps the wallet
+    const core::PlayState before = state;
+    core::MoveResult result = core::apply(state, move, gameStars());
+    if (!result.applied) return result;
+    const bool boardMove = move.kind == core::MoveKind::Tap || move.kind == core::MoveKind::Bomb ||
+                           move.kind == core::MoveKind::Paint;
+    if (boardMove) stateBefore = before;
+    GameModel* model = GameModel::shareModel();
+    if (result.coinsSpent) {
+        model->coins = core::saturatingSub(model->coins, result.coinsSpent);
+        showCoins();
+    }
+    commitMove(result);
+    if (boardMove) saveGame();  // the classic mode stores the board
+    model->commitSave();
+    return result;
+}
+
+void GameScene::commitMove(const core::MoveResult&) {}
+
+void GameScene::showClear(const core::MoveResult& result) {
+    shown = result;
+    isMoving = true;
+    releaseSelected();
+    selectCells(result.cleared);
+    gameEnable(false);
+    starScore = result.starPoints;
+    const size_t n = selectedStars.size();
+    auto* step = Sequence::create({CallFunc::create([this] { dispelChess(); }), DelayTime::create(0.06f)});
+    Action* clearing = Repeat::create(step, unsigned(n + 1));
+    clearing->setTag(kClearingTag);
+    runAction(clearing);
+}
+
+void GameScene::selectCells(const core::CellList& cells) {
+    for (uint8_t cell : cells) {
+        ChessSprite* t = boardStars[core::rowOf(cell)][core::colOf(cell)];
+        if (!t || containsStar(selectedStars, t)) continue;
         t->retain();
         selectedStars.push_back(t);
     }
 }
 
-void GameScene::findLeftStar(ChessSprite* s) { searchFrom(s, Arm::Left); }
-void GameScene::findRightStar(ChessSprite* s) { searchFrom(s, Arm::Right); }
-void GameScene::findUpStar(ChessSprite* s) { searchFrom(s, Arm::Up); }
-void GameScene::findDownStar(ChessSprite* s) { searchFrom(s, Arm::Down); }
+core::Board GameScene::coreBoard() const { return core::Board::fromArray(board); }
 
 void GameScene::dispelChess() {
     GameModel* model = GameModel::shareModel();
@@ -94,10 +106,7 @@ void GameScene::dispelChess() {
         dispelCount = int(n);
         levelTarget();
     } else if (tipLabel) {
-        char text[64];
-        std::snprintf(text, sizeof text, model->language == 2 ? "%zd 个星 : %ld" : "%zd STARS : %ld",
-                      ssize_t(n), long(5 * n * n));
-        tipLabel->setString(text);
+        tipLabel->setString(formatText(TextId::GroupPoints, int(n), shown.points));
     }
     dropStar();
     updateMoves();
@@ -125,30 +134,42 @@ void GameScene::createParticle(const Vec2& position, int type) {
     addChild(burst, 1);
 }
 
-void GameScene::replayMoves(const std::vector<CellMove>& moves, const Vec2& step, bool vertical) {
-    // A tile moving k cells gets k one-cell moves at once; they add up, so
-    // every tile of the pass arrives after the same 0.2 s.
-    for (const CellMove& m : moves) {
-        ChessSprite* t = boardStars[m.fromRow][m.fromCol];
-        if (vertical)
-            t->row -= 1;
-        else
-            t->col -= 1;
-        boardStars[m.toRow][m.toCol] = t;
-        t->runAction(MoveBy::create(0.2f, step));
+// Each moving tile gets one relative move over 0.2 s, so every tile of a
+// pass arrives at the same moment.
+void GameScene::replayFalls(const core::FallList& falls) {
+    for (const core::Fall& f : falls) {
+        ChessSprite* t = boardStars[f.fromRow][f.col];
+        boardStars[f.fromRow][f.col] = nullptr;
+        boardStars[f.toRow][f.col] = t;
+        if (!t) continue;
+        t->row = f.toRow;
+        t->runAction(MoveBy::create(0.2f, Vec2(0, -starSize * float(f.fromRow - f.toRow))));
     }
 }
 
+void GameScene::replayShifts(const core::ShiftList& shifts) {
+    for (const core::Shift& s : shifts)
+        for (int row = 0; row < s.height; ++row) {
+            ChessSprite* t = boardStars[row][s.fromCol];
+            boardStars[row][s.fromCol] = nullptr;
+            boardStars[row][s.toCol] = t;
+            if (!t) continue;
+            t->col = s.toCol;
+            t->runAction(MoveBy::create(0.2f, Vec2(-starSize * float(s.fromCol - s.toCol), 0)));
+        }
+}
+
 void GameScene::dropStar() {
-    isDrop = false;
-    float delay = 0;
-    std::vector<CellMove> moves = fallMoves(board);
-    replayMoves(moves, {0, -starSize}, true);
-    if (!moves.empty()) {
-        isDrop = true;
-        delay = 0.2f;
+    // The stars above the cleared cells fall as the move's result says.
+    for (const core::Fall& f : shown.falls) {
+        board[f.toRow][f.col] = board[f.fromRow][f.col];
+        board[f.fromRow][f.col] = 0;
     }
+    replayFalls(shown.falls);
+    isDrop = !shown.falls.empty();
+    const float delay = isDrop ? 0.2f : 0;
     Action* settling = Sequence::create({DelayTime::create(delay), CallFunc::create([this] {
+                                             isMoving = false;
                                              leftStar();
                                              if (isDrop) GameModel::shareModel()->playEffect("s_drop.mp3");
                                          })});
@@ -157,10 +178,25 @@ void GameScene::dropStar() {
 }
 
 void GameScene::leftStar() {
-    replayMoves(compactMoves(board), {-starSize, 0}, false);
+    for (const core::Shift& s : shown.shifts)
+        for (int row = 0; row < s.height; ++row) {
+            board[row][s.toCol] = board[row][s.fromCol];
+            board[row][s.fromCol] = 0;
+        }
+    replayShifts(shown.shifts);
     gameEnable(true);
     isEndGame();
-    saveGame();
+}
+
+void GameScene::showRefills() {
+    const float boardScale = tileScale();
+    for (const core::Refill& r : shown.refills) {
+        ChessSprite* star = addStar(r.type, r.row, r.col);
+        if (!star) continue;  // a missing frame was already reported
+        star->setScale(0);
+        star->setVisible(true);
+        star->runAction(ScaleTo::create(kRefillGrowSeconds, boardScale));
+    }
 }
 
 void GameScene::sortVector() {
@@ -170,4 +206,4 @@ void GameScene::sortVector() {
               [](const ChessSprite* a, const ChessSprite* b) { return a->row * 10 + a->col < b->row * 10 + b->col; });
 }
 
-bool GameScene::isHaveDispel() { return hasPair(board); }
+bool GameScene::isHaveDispel() { return core::hasPair(coreBoard()); }

@@ -1,13 +1,12 @@
 #include "host/DesktopHost.h"
 
 #include <cmath>
-#include <sys/wait.h>
 
 #include "app/Settings.h"
 #include "board/GameScene.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Log.h"
-#include "host/WebAddress.h"
+#include "modes/ModeTable.h"
 
 namespace host {
 
@@ -27,16 +26,10 @@ bool intArg(const engine::HostCall& call, size_t i, int& out) {
     return false;
 }
 
-void detach(engine::Node* n, std::vector<engine::Ptr<engine::Node>>& retired) {
-    if (!n) return;
-    retired.emplace_back(n);
-    n->removeFromParent();
-}
-
 }  // namespace
 
 DesktopHost::DesktopHost(Options options)
-    : options_(std::move(options)), leaderboard_(options_.dataDir) {}
+    : options_(std::move(options)), leaderboard_(options_.dataDir), pages_(options_.opener) {}
 
 DesktopHost::~DesktopHost() {
     // Nodes go with the scene graph; the openers are left to finish alone.
@@ -45,11 +38,11 @@ DesktopHost::~DesktopHost() {
 }
 
 std::vector<std::pair<std::string, std::string>> DesktopHost::boardSections() {
-    // The modes under the names the main menu gives them.
-    return {{settings::kBoardClassic, hostText("Classic", "经典过关")},
-            {settings::kBoardTimed, hostText("Timed", "限时 60 秒")},
-            {settings::kBoardMoves, hostText("Moves", "限定 30 步")},
-            {settings::kBoardAdventure, hostText("Adventure", "冒险模式")}};
+    // The modes under the names the main menu gives them, in its order.
+    std::vector<std::pair<std::string, std::string>> sections;
+    for (int i = 0; i < kModeCount; ++i)
+        sections.emplace_back(modeRows()[i].leaderboard, hostText(modeRows()[i].boardName));
+    return sections;
 }
 
 void DesktopHost::callStaticVoidMethod(const engine::HostCall& call) {
@@ -64,12 +57,8 @@ void DesktopHost::callStaticVoidMethod(const engine::HostCall& call) {
         if (options_.adsOff) grantReward();
         else showOverlay(HostOverlay::Kind::Rewarded);
     } else if (m == "openURL") {
-        pid_t child = 0;
         std::string error;
-        if (openWebAddress(stringArg(call, 0), options_.opener, child, error))
-            openers_.push_back(child);
-        else
-            engine::logMessage(error);
+        if (pages_.open(stringArg(call, 0), error) == PageOpener::Result::Refused) engine::logMessage(error);
     } else if (m == "showLeader") {
         showOverlay(HostOverlay::Kind::Leaderboard);
     } else if (m == "upLoadScore") {
@@ -95,7 +84,7 @@ void DesktopHost::showOverlay(HostOverlay::Kind kind) {
     if (!overlay_) return;
     if (kind != HostOverlay::Kind::Leaderboard) freezeGame();
     if (kind == HostOverlay::Kind::Interstitial)
-        overlay_->setCloseText(hostText("Close", "关闭") + " (" +
+        overlay_->setCloseText(hostText(TextId::HostClose) + " (" +
                                    std::to_string(int(std::ceil(options_.interstitialCloseDelay))) + ")",
                                options_.interstitialCloseDelay <= 0);
     update(0);
@@ -108,7 +97,7 @@ bool DesktopHost::closeOverlay() {
 }
 
 void DesktopHost::finishOverlay(bool rewarded) {
-    detach(overlay_.get(), retired_);
+    overlay_->removeFromParent();
     overlay_ = nullptr;
     thawGame();
     if (rewarded) grantReward();
@@ -145,37 +134,42 @@ void DesktopHost::grantReward() {
 }
 
 void DesktopHost::update(float dt) {
-    retired_.clear();
-    reapOpeners();
+    pages_.isOpening();  // reaps an opener that has ended
     if (overlay_) {
         overlayTime_ += dt;
         if (overlay_->kind() == HostOverlay::Kind::Interstitial) {
             float left = options_.interstitialCloseDelay - overlayTime_;
             if (left > 0)
-                overlay_->setCloseText(hostText("Close", "关闭") + " (" +
+                overlay_->setCloseText(hostText(TextId::HostClose) + " (" +
                                            std::to_string(int(std::ceil(left))) + ")",
                                        false);
             else if (!overlay_->isCloseEnabled())
-                overlay_->setCloseText(hostText("Close", "关闭"), true);
+                overlay_->setCloseText(hostText(TextId::HostClose), true);
         } else if (overlay_->kind() == HostOverlay::Kind::Rewarded) {
             float left = options_.rewardedSeconds - overlayTime_;
             if (left <= 0) {
                 finishOverlay(true);
             } else {
                 int s = int(std::ceil(left));
-                overlay_->setStatus(hostText("Reward in ", "奖励倒计时 ") + std::to_string(s) +
-                                    hostText(" s", " 秒"));
+                overlay_->setStatus(formatText(hostText(TextId::HostRewardIn).c_str(), s));
             }
         }
     }
     attachToRunningScene();
 }
 
+bool DesktopHost::isLive() const {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (overlay_) return true;
+    if (bannerWanted_ != bool(banner_)) return true;
+    return banner_ && scene && banner_->getParent() != scene;
+}
+
 void DesktopHost::attachToRunningScene() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (bannerWanted_ && !banner_ && scene) banner_ = BannerStrip::create();
     if (!bannerWanted_ && banner_) {
-        detach(banner_.get(), retired_);
+        banner_->removeFromParent();
         banner_ = nullptr;
     }
     // The overlays follow the running scene when it is replaced.
@@ -186,14 +180,6 @@ void DesktopHost::attachToRunningScene() {
     };
     place(banner_.get(), kBannerZ);
     place(overlay_.get(), kOverlayZ);
-}
-
-void DesktopHost::reapOpeners() {
-    for (size_t i = 0; i < openers_.size();) {
-        int status = 0;
-        if (waitpid(openers_[i], &status, WNOHANG) != 0) openers_.erase(openers_.begin() + long(i));
-        else ++i;
-    }
 }
 
 }  // namespace host

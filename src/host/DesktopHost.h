@@ -15,6 +15,7 @@
 #include "engine/platform/HostCalls.h"
 #include "host/HostOverlay.h"
 #include "host/Leaderboard.h"
+#include "host/PageOpener.h"
 
 class GameScene;
 
@@ -35,6 +36,7 @@ public:
 
     void callStaticVoidMethod(const engine::HostCall& call) override;
     void update(float dt) override;
+    bool isLive() const override;
     bool isBlockingInput() const override { return overlay_ != nullptr; }
 
     // What is showing (for tests and the automation dump).
@@ -43,8 +45,8 @@ public:
     // What the close button does; false when it is not enabled yet.
     bool closeOverlay();
     LocalLeaderboard& leaderboard() { return leaderboard_; }
-    // Children started to open web pages and not yet reaped.
-    const std::vector<pid_t>& openers() const { return openers_; }
+    // What opens web pages, one at a time.
+    PageOpener& pageOpener() { return pages_; }
 
     // The four leaderboards, one section per mode, in the overlay's order.
     static std::vector<std::pair<std::string, std::string>> boardSections();
@@ -53,7 +55,6 @@ private:
     void showOverlay(HostOverlay::Kind kind);
     void finishOverlay(bool rewarded);
     void attachToRunningScene();
-    void reapOpeners();
     void grantReward();
     // A full-window advert takes the game's place, as on a phone: the play
     // scene's input and clock stop while it is open and come back after.
@@ -65,13 +66,12 @@ private:
     bool bannerWanted_ = false;
     engine::Ptr<BannerStrip> banner_;
     engine::Ptr<HostOverlay> overlay_;
-    std::vector<engine::Ptr<engine::Node>> retired_;  // removed during a touch; released next frame
     float overlayTime_ = 0;
     struct Frozen {
         GameScene* scene = nullptr;  // compared with currentGameScene, never followed alone
         bool touches = false, menu = false, clock = false;
     } frozen_;
-    std::vector<pid_t> openers_;
+    PageOpener pages_;
 };
 
 }  // namespace host

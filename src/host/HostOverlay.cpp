@@ -41,8 +41,8 @@ void swallowAllTouches(engine::Node* node, std::function<void(const engine::Vec2
 
 }  // namespace
 
-std::string hostText(const char* english, const char* chinese) {
-    return engine::getCurrentLanguage() == engine::LanguageType::CHINESE ? chinese : english;
+std::string hostText(TextId id) {
+    return textIn(engine::getCurrentLanguage() == engine::LanguageType::CHINESE ? 2 : 1, id);
 }
 
 BannerStrip* BannerStrip::create() { return engine::initAutoreleased(new BannerStrip()); }
@@ -53,7 +53,7 @@ bool BannerStrip::init() {
     setContentSize({vis.width, kHeight});
     addRect(this, {40, 44, 60, 235}, {0, 0, vis.width, kHeight});
     addRect(this, {250, 200, 60, 255}, {0, kHeight - 4, vis.width, 4});
-    addLabel(this, hostText("Advertisement  -  banner placeholder", "广告  -  横幅占位"), 34,
+    addLabel(this, hostText(TextId::HostBanner), 34,
              vis.width / 2, kHeight / 2, {220, 220, 230, 255});
     // A tap on the banner stays on the banner, as it would on a real one.
     auto* listener = engine::EventListenerTouchOneByOne::create();
@@ -81,22 +81,21 @@ bool HostOverlay::init() {
     setContentSize(vis);
 
     addRect(this, {8, 10, 30, 240}, {0, 0, w, h});
-    const char* en = "Advertisement";
-    const char* zh = "广告";
-    if (kind_ == Kind::Rewarded) { en = "Rewarded advertisement"; zh = "奖励广告"; }
-    if (kind_ == Kind::Leaderboard) { en = "Leaderboard"; zh = "排行榜"; }
-    addLabel(this, hostText(en, zh), 64, w / 2, h - 160);
+    TextId title = TextId::HostAdvert;
+    if (kind_ == Kind::Rewarded) title = TextId::HostRewarded;
+    if (kind_ == Kind::Leaderboard) title = TextId::HostLeaderboard;
+    addLabel(this, hostText(title), 64, w / 2, h - 160);
 
     if (kind_ == Kind::Leaderboard) {
         buildLeaderboard(w, h - 260);
     } else {
         // The advert's placeholder picture.
         addRect(this, {60, 70, 120, 255}, {100, h / 2 - 300, w - 200, 600});
-        addLabel(this, hostText("Advert placeholder", "广告占位"), 48, w / 2, h / 2 + 40,
+        addLabel(this, hostText(TextId::HostPlaceholder), 48, w / 2, h / 2 + 40,
                  {200, 205, 255, 255});
         if (kind_ == Kind::Rewarded) {
             statusLabel_ = addLabel(this, "", 44, w / 2, h / 2 - 60, {255, 230, 120, 255});
-            addLabel(this, hostText("Closing early gives no reward", "提前关闭将没有奖励"), 34, w / 2,
+            addLabel(this, hostText(TextId::HostEarlyClose), 34, w / 2,
                      h / 2 - 360, {170, 170, 190, 255});
         }
     }
@@ -104,7 +103,7 @@ bool HostOverlay::init() {
     closeRect_ = engine::Rect(w / 2 - 170, 150, 340, 110);
     closeButton_ = addRect(this, {90, 90, 110, 255}, closeRect_);
     closeLabel_ = addLabel(this, "", 44, w / 2, closeRect_.midY());
-    setCloseText(hostText("Close", "关闭"), true);
+    setCloseText(hostText(TextId::HostClose), true);
 
     swallowAllTouches(this, [this](const engine::Vec2& p) {
         if (closeEnabled_ && closeRect_.containsPoint(p) && onClose_) onClose_();
@@ -122,7 +121,7 @@ void HostOverlay::buildLeaderboard(float width, float top) {
         addLabel(this, sections_[i].title, 44, cx, y - 30, {255, 220, 90, 255});
         const auto& scores = sections_[i].scores;
         if (scores.empty())
-            addLabel(this, hostText("No scores yet", "暂无成绩"), 36, cx, y - 100, {170, 170, 190, 255});
+            addLabel(this, hostText(TextId::HostNoScores), 36, cx, y - 100, {170, 170, 190, 255});
         // Ranks right-aligned, scores left-aligned, so the column reads straight.
         for (size_t k = 0; k < scores.size(); ++k) {
             const float rowY = y - 100 - 40 * float(k);

@@ -10,6 +10,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/nodes/Label.h"
+#include "ui/GameText.h"
 
 namespace host {
 
@@ -17,8 +18,8 @@ namespace host {
 constexpr int kBannerZ = 1 << 20;
 constexpr int kOverlayZ = kBannerZ + 1;
 
-// Text in the language of the game: English, or Chinese.
-std::string hostText(const char* english, const char* chinese);
+// A text of the host's screens in the device's language: English, or Chinese.
+std::string hostText(TextId id);
 
 class BannerStrip : public engine::Layer {
 public:

@@ -4,16 +4,9 @@
 
 #include "engine/core/Director.h"
 #include "model/GameModel.h"
-#include "modes/Refill.h"
+#include "core/Counters.h"
 #include "modes/RefillModes.h"
-
-namespace {
-
-std::string movesText(int moves, bool chinese) {
-    return (chinese ? "步数 " : "MOVES ") + std::to_string(moves);
-}
-
-}  // namespace
+#include "ui/ScreenText.h"
 
 MoveMode* MoveMode::createScene() { return engine::initAutoreleased(new MoveMode()); }
 
@@ -33,8 +26,7 @@ bool MoveMode::init() {
 
 void MoveMode::gameInfo(float width, float height) {
     const int best = GameModel::shareModel()->bestMoveScore;
-    QuickHud hud = buildQuickHud(*this, width, height, {movesText(moves, false), movesText(moves, true)},
-                                 {"BEST " + std::to_string(best), "最高 " + std::to_string(best)});
+    QuickHud hud = buildQuickHud(*this, width, height, TextId::MovesHud, moves, best);
     scoreLabel = hud.scoreLabel;
     movesLabel = hud.counterLabel;
     if (movesLabel) movesLabel->setName("movesLabel");
@@ -42,30 +34,35 @@ void MoveMode::gameInfo(float width, float height) {
 }
 
 void MoveMode::startAction(float width, float height) {
-    runStartBanner(*this, width, height,
-                   {"READY GO\n" + std::to_string(kStartMoves) + " MOVES LEFT",
-                    "准备开始\n限定 " + std::to_string(kStartMoves) + " 步"});
+    runStartBanner(*this, width, height, TextId::MovesBanner, kStartMoves);
+}
+
+core::PlayState MoveMode::startState() const {
+    return core::movesStart(coreBoard(), GameModel::shareModel()->coins);
 }
 
 void MoveMode::updateMoves() {
-    if (moves == 0) return;
-    moves -= 1;
-    setLabelText(movesLabel, movesText(moves, GameModel::shareModel()->language == 2));
+    if (moves == state.limit.left) return;
+    moves = state.limit.left;
+    setLabelText(movesLabel, formatText(TextId::MovesHud, moves));
     if (moves <= 3) GameModel::shareModel()->playEffect("s_beep.mp3");
 }
 
 void MoveMode::scoreAction() {
-    score += starScore;
+    score = core::saturatingAdd(score, starScore);
     setLabelText(scoreLabel, std::to_string(score));
 }
 
 void MoveMode::leftStar() {
-    refillEmptyCells(*this);
-    continueOrEnd(*this, moves == 0, [this] { isEndGame(); });
+    showRefills();
+    showOutcome();
 }
 
-void MoveMode::isEndGame() {
+void MoveMode::showOutcome() { continueOrEnd(*this, state.over, [this] { isEndGame(); }); }
+
+void MoveMode::commitMove(const core::MoveResult&) {
     GameModel* model = GameModel::shareModel();
-    recordQuickScore(score, model->bestMoveScore, model->lastMoveScore);
-    showQuickResults();
+    if (state.over) recordQuickScore(state.score, model->bestMoveScore, model->lastMoveScore);
 }
+
+void MoveMode::isEndGame() { showQuickResults(); }

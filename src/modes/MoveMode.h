@@ -26,4 +26,7 @@ public:
 
 protected:
     MoveMode() = default;
+    core::PlayState startState() const override;
+    void commitMove(const core::MoveResult& result) override;
+    void showOutcome() override;
 };

@@ -5,9 +5,7 @@
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
 #include "model/GameModel.h"
-#include "modes/MoveMode.h"
-#include "modes/TargetMode.h"
-#include "modes/TimeMode.h"
+#include "modes/ModeTable.h"
 #include "ui/MenuScene.h"
 #include "ui/ScreenArt.h"
 #include "ui/ScreenText.h"
@@ -58,7 +56,7 @@ bool OverScene::init() {
                                                  [this](Ref* s) { menuSoundCallback(s); });
     storeItem = MenuItemSprite::createWithFrames("btn_store_n.png", "btn_store_c.png", nullptr);
     coinsLabel = centredLabel(formatText("%d", model->coins), small);
-    titleLabel = centredLabel("CLASSIC", large);
+    titleLabel = centredLabel(englishText(TextId::ModeClassic), large);
     scoreLabel = centredLabel("0", large);
     if (!back || !replay || !center || !soundItem || !storeItem ||
         !coinsLabel || !titleLabel || !scoreLabel)
@@ -114,38 +112,22 @@ bool OverScene::init() {
     scoreLabel->runAction(RepeatForever::create(Sequence::create({ScaleTo::create(1, 1.8f), ScaleTo::create(1, 2)})));
     addChild(scoreLabel);
 
-    switch (model->gameMode) {
-        case 1: targetOver(); break;
-        case 2: timeOver(); break;
-        case 3: moveOver(); break;
-        default: break;
-    }
+    if (const ModeRow* mode = currentMode(); mode && mode->resultScore) showResults(*mode);
     AdUser::sharedUser()->showIntersAd();
     return true;
 }
 
-void OverScene::targetOver() {
+void OverScene::showResults(const ModeRow& mode) {
     GameModel* model = GameModel::shareModel();
-    overMenu->setVisible(true);
-    titleLabel->setString(formatText(model->language == 2 ? "经典过关 - 第 %d 关" : "CLASSIC - STAGE %d", model->tempStage));
-    scoreLabel->setString(formatText("%d", model->lastTargetScore));
-    AdUser::sharedUser()->upLoadScore(model->lastTargetScore, settings::kBoardClassic);
-}
-
-void OverScene::timeOver() {
-    GameModel* model = GameModel::shareModel();
-    titleLabel->setString(model->language == 2 ? "限时 60 秒" : "TIMED - 60 SECONDS");
-    scoreLabel->setString(formatText("%d", model->lastTimeScore));
-    startCoins(getTimeCoins(model->lastTimeScore));
-    AdUser::sharedUser()->upLoadScore(model->lastTimeScore, settings::kBoardTimed);
-}
-
-void OverScene::moveOver() {
-    GameModel* model = GameModel::shareModel();
-    titleLabel->setString(model->language == 2 ? "限定 30 步" : "MOVES - 30 MOVES");
-    scoreLabel->setString(formatText("%d", model->lastMoveScore));
-    startCoins(getMoveCoins(model->lastMoveScore));
-    AdUser::sharedUser()->upLoadScore(model->lastMoveScore, settings::kBoardMoves);
+    const int score = model->*mode.resultScore;
+    // The classic title names the stage that was failed; the others name no number.
+    titleLabel->setString(formatText(mode.resultsTitle, model->tempStage));
+    scoreLabel->setString(formatText("%d", score));
+    if (mode.rewardCoins)
+        startCoins(mode.rewardCoins(score));
+    else
+        overMenu->setVisible(true);  // nothing to collect: the buttons at once
+    AdUser::sharedUser()->upLoadScore(score, mode.leaderboard);
 }
 
 void OverScene::startCoins(int reward) {
@@ -191,9 +173,6 @@ Action* OverScene::getCoinAction(int index) {
             coinsLabel->setString(formatText("%d", model->coins));
             Sprite* coin = coinSprites[index];
             coinSprites[index] = nullptr;
-            // Kept to the end of the frame: this runs inside the coin's own action.
-            coin->retain();
-            coin->autorelease();
             coin->removeFromParent();
         }),
     });
@@ -206,18 +185,8 @@ void OverScene::menuBackCallback(Ref*) {
 
 void OverScene::menuReplayCallback(Ref*) {
     playClick();
-    GameModel* model = GameModel::shareModel();
-    Scene* next = nullptr;
-    switch (model->gameMode) {
-        case 1:
-            model->isNewStart = true;
-            next = TargetMode::createScene();
-            break;
-        case 2: next = TimeMode::createScene(); break;
-        case 3: next = MoveMode::createScene(); break;
-        default: return;
-    }
-    fadeToScene(next);
+    // The same mode again; a classic game starts afresh at stage 1.
+    if (const ModeRow* mode = currentMode(); mode && mode->resultScore) fadeToScene(mode->newGame());
 }
 
 void OverScene::menuCenterCallback(Ref*) {

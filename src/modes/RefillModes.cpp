@@ -5,18 +5,15 @@
 #include "engine/core/Director.h"
 #include "model/GameModel.h"
 #include "modes/OverScene.h"
+#include "ui/ScreenText.h"
 
 using namespace engine;
 
-const char* const kGameFont = "fonts/华康海报体W12.ttf";
-
 namespace {
-
-bool isChinese() { return GameModel::shareModel()->language == 2; }
 
 // A white label centred on its anchor, added to the scene; null without the font.
 Label* addLabel(GameScene& scene, const std::string& text, float size, const std::string& name) {
-    Label* label = Label::createWithTTF(text, kGameFont, size, TextHAlignment::CENTER);
+    Label* label = centredLabel(text, size);
     if (!label) return nullptr;
     label->setName(name);
     scene.addChild(label);
@@ -33,12 +30,7 @@ void placeCornerLabel(Label* label, float x, float height) {
 
 }  // namespace
 
-void setLabelText(Label* label, const std::string& text) {
-    if (label) label->setString(text);
-}
-
-QuickHud buildQuickHud(GameScene& scene, float width, float height, const BilingualText& counter,
-                       const BilingualText& best) {
+QuickHud buildQuickHud(GameScene& scene, float width, float height, TextId counter, int count, int best) {
     GameModel* model = GameModel::shareModel();
     const float large = model->isPad ? 62 : 68;
     const float small = model->isPad ? 38 : 45;
@@ -48,23 +40,21 @@ QuickHud buildQuickHud(GameScene& scene, float width, float height, const Biling
     if (hud.scoreLabel)
         hud.scoreLabel->setPosition(0.46f * width, height / 2 + 768 - 2 * model->padOffset);
 
-    hud.counterLabel = addLabel(scene, counter.english, small, "counterLabel");
+    hud.counterLabel = addLabel(scene, formatEnglish(counter, count), small, "counterLabel");
     placeCornerLabel(hud.counterLabel, 12, height);
 
-    hud.bestLabel = addLabel(scene, best.english, small, "bestLabel");
+    hud.bestLabel = addLabel(scene, formatEnglish(TextId::BestHud, best), small, "bestLabel");
     const float counterWidth = hud.counterLabel ? hud.counterLabel->getContentSize().width : 0;
     placeCornerLabel(hud.bestLabel, counterWidth + 72, height);
 
-    if (isChinese()) {
-        setLabelText(hud.counterLabel, counter.chinese);
-        setLabelText(hud.bestLabel, best.chinese);
-    }
+    setLabelText(hud.counterLabel, formatText(counter, count));
+    setLabelText(hud.bestLabel, formatText(TextId::BestHud, best));
     return hud;
 }
 
-void runStartBanner(GameScene& scene, float width, float height, const BilingualText& text) {
+void runStartBanner(GameScene& scene, float width, float height, TextId text, int limit) {
     const float size = GameModel::shareModel()->isPad ? 54 : 60;
-    Label* banner = addLabel(scene, text.english, size, "startBanner");
+    Label* banner = addLabel(scene, formatEnglish(text, limit), size, "startBanner");
     GameScene* self = &scene;
     auto openBoard = [self, banner] {
         GameScene::sceneEnable(true);
@@ -76,8 +66,9 @@ void runStartBanner(GameScene& scene, float width, float height, const Bilingual
         return;
     }
     banner->setLineSpacing(50);
+    // Off the left edge by the width of the text it shows, in either language.
+    banner->setString(formatText(text, limit));
     banner->setPosition(-banner->getContentSize().width, height / 2);
-    if (isChinese()) banner->setString(text.chinese);
     banner->runAction(Sequence::create({
         DelayTime::create(0.5f),
         CallFunc::create([] { GameModel::shareModel()->playEffect("s_ready.mp3"); }),

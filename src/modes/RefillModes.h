@@ -7,22 +7,9 @@
 #include <string>
 
 #include "engine/nodes/Label.h"
+#include "ui/GameText.h"
 
 class GameScene;
-
-// English and Chinese forms of one text; the Chinese one is shown when the
-// game's language is Chinese, after the English one was used for layout.
-struct BilingualText {
-    std::string english;
-    std::string chinese;
-};
-
-// The game's one font.
-extern const char* const kGameFont;
-
-// Sets a label's text; a label that could not be made (missing font) is
-// skipped so that the game goes on without it.
-void setLabelText(engine::Label* label, const std::string& text);
 
 struct QuickHud {
     engine::Label* scoreLabel = nullptr;
@@ -30,14 +17,15 @@ struct QuickHud {
     engine::Label* bestLabel = nullptr;
 };
 
-// The score above the board, the counter in the top-left corner and the best
-// score beside it, all children of `scene`.
-QuickHud buildQuickHud(GameScene& scene, float width, float height, const BilingualText& counter,
-                       const BilingualText& best);
+// The score above the board, the counter (text `counter` with `count`) in
+// the top-left corner and the best score beside it, all children of `scene`;
+// placed by their English texts.
+QuickHud buildQuickHud(GameScene& scene, float width, float height, TextId counter, int count, int best);
 
-// The banner that waits 0.5 s, plays the ready sound, slides to the middle in
-// 0.25 s, stays 1 s, then goes away, switches the board on and shows every star.
-void runStartBanner(GameScene& scene, float width, float height, const BilingualText& text);
+// The banner (text `banner` with the game's `limit`) that waits 0.5 s, plays
+// the ready sound, slides to the middle in 0.25 s, stays 1 s, then goes away,
+// switches the board on and shows every star.
+void runStartBanner(GameScene& scene, float width, float height, TextId banner, int limit);
 
 // After the refill of a move: when the game goes on, switch input on again;
 // when it is over, leave input off and call `end` after 0.5 s.

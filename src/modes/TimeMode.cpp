@@ -4,16 +4,9 @@
 
 #include "engine/core/Director.h"
 #include "model/GameModel.h"
-#include "modes/Refill.h"
+#include "core/Counters.h"
 #include "modes/RefillModes.h"
-
-namespace {
-
-std::string timeText(int seconds, bool chinese) {
-    return (chinese ? "时间 " : "TIME ") + std::to_string(seconds);
-}
-
-}  // namespace
+#include "ui/ScreenText.h"
 
 TimeMode* TimeMode::createScene() { return engine::initAutoreleased(new TimeMode()); }
 
@@ -33,8 +26,7 @@ bool TimeMode::init() {
 
 void TimeMode::gameInfo(float width, float height) {
     const int best = GameModel::shareModel()->bestTimeScore;
-    QuickHud hud = buildQuickHud(*this, width, height, {timeText(time, false), timeText(time, true)},
-                                 {"BEST " + std::to_string(best), "最高 " + std::to_string(best)});
+    QuickHud hud = buildQuickHud(*this, width, height, TextId::TimeHud, time, best);
     scoreLabel = hud.scoreLabel;
     timeLabel = hud.counterLabel;
     if (timeLabel) timeLabel->setName("timeLabel");
@@ -42,32 +34,45 @@ void TimeMode::gameInfo(float width, float height) {
 }
 
 void TimeMode::startAction(float width, float height) {
-    runStartBanner(*this, width, height,
-                   {"READY GO\n" + std::to_string(kStartSeconds) + " SECONDS LEFT",
-                    "准备开始\n限时 " + std::to_string(kStartSeconds) + " 秒"});
+    runStartBanner(*this, width, height, TextId::TimedBanner, kStartSeconds);
+}
+
+core::PlayState TimeMode::startState() const {
+    return core::timedStart(coreBoard(), GameModel::shareModel()->coins);
 }
 
 void TimeMode::updateTime(float) {
-    if (time == 0) return;
-    time -= 1;
-    setLabelText(timeLabel, timeText(time, GameModel::shareModel()->language == 2));
+    const core::MoveResult tick = takeMove(core::Move::tick());
+    if (!tick.applied) return;
+    time = state.limit.left;
+    setLabelText(timeLabel, formatText(TextId::TimeHud, time));
     if (time <= 5) GameModel::shareModel()->playEffect("s_beep.mp3");
+    if (!state.over) return;
+    // The game ends when the clock reaches 0: input goes off at once; a move
+    // under way finishes, counts, and ends the game when it has settled.
+    gameEnable(false);
+    stopUpdateTime();
+    if (!isMoving) showOutcome();
 }
 
 void TimeMode::scoreAction() {
-    score += starScore;
+    score = core::saturatingAdd(score, starScore);
     setLabelText(scoreLabel, std::to_string(score));
 }
 
 void TimeMode::leftStar() {
-    refillEmptyCells(*this);
-    const bool outOfTime = time == 0;
-    if (outOfTime) stopUpdateTime();
-    continueOrEnd(*this, outOfTime, [this] { isEndGame(); });
+    showRefills();
+    showOutcome();
 }
 
-void TimeMode::isEndGame() {
-    GameModel* model = GameModel::shareModel();
-    recordQuickScore(score, model->bestTimeScore, model->lastTimeScore);
-    showQuickResults();
+void TimeMode::showOutcome() {
+    if (state.over) stopUpdateTime();
+    continueOrEnd(*this, state.over, [this] { isEndGame(); });
 }
+
+void TimeMode::commitMove(const core::MoveResult&) {
+    GameModel* model = GameModel::shareModel();
+    if (state.over) recordQuickScore(state.score, model->bestTimeScore, model->lastTimeScore);
+}
+
+void TimeMode::isEndGame() { showQuickResults(); }

@@ -12,12 +12,6 @@
 
 using namespace engine;
 
-namespace {
-
-bool chinese() { return GameModel::shareModel()->language == 2; }
-
-}  // namespace
-
 WinLayer* WinLayer::create() { return initAutoreleased(new WinLayer()); }
 
 bool WinLayer::init() {
@@ -38,12 +32,12 @@ bool WinLayer::init() {
     }
 
     const float fontSize = model->isPad ? 64 : 70;
-    titleLabel = centredLabel("YOU WON", fontSize);
+    titleLabel = centredLabel(englishText(TextId::YouWon), fontSize);
     if (titleLabel) {
         titleLabel->setPosition(panel.width * 0.5f, panel.height - 1.8f * titleLabel->getContentSize().height);
         panelSprite->addChild(titleLabel);
     }
-    infoLabel = centredLabel("USED 30 MOVES", fontSize);
+    infoLabel = centredLabel(englishText(TextId::UsedMovesMeasure), fontSize);
     if (infoLabel) {
         infoLabel->setPosition(panel.width * 0.5f, panel.height * 0.5f - 86);
         infoLabel->setScale(0.7f);
@@ -59,25 +53,19 @@ bool WinLayer::init() {
 
 void WinLayer::initWin() {
     GameModel* model = GameModel::shareModel();
-    if (titleLabel) titleLabel->setString(chinese() ? "恭喜获胜" : "YOU WON");
+    setLabelText(titleLabel, text(TextId::YouWon));
     addButtons(true);
-    if (infoLabel) {
-        const char* pattern = model->levelLimitType != 0 ? (chinese() ? "你用了 %d 秒" : "USED %d SECONDS")
-                                                         : (chinese() ? "你用了 %d 步" : "USED %d MOVES");
-        infoLabel->setString(formatText(pattern, model->levelUsed));
-    }
+    const bool one = model->levelUsed == 1;
+    const TextId used = model->levelLimitType != 0 ? (one ? TextId::UsedOneSecond : TextId::UsedSeconds)
+                                                   : (one ? TextId::UsedOneMove : TextId::UsedMoves);
+    setLabelText(infoLabel, formatText(used, model->levelUsed));
     if (model->currLevel > 10 || model->currLevel % 2 == 1) AdUser::sharedUser()->showIntersAd();
 }
 
 void WinLayer::initLose() {
     GameModel* model = GameModel::shareModel();
-    if (titleLabel) titleLabel->setString(chinese() ? "再试一次" : "TRY AGAIN");
-    if (infoLabel) {
-        if (model->levelLimitType != 0)
-            infoLabel->setString(chinese() ? "时间用完了" : "RUN OUT OF TIME");
-        else
-            infoLabel->setString(chinese() ? "步数用完了" : "RUN OUT OF MOVES");
-    }
+    setLabelText(titleLabel, text(TextId::TryAgain));
+    setLabelText(infoLabel, text(model->levelLimitType != 0 ? TextId::OutOfTime : TextId::OutOfMoves));
     addButtons(false);
     AdUser::sharedUser()->showIntersAd();
 }

@@ -1,6 +1,6 @@
 #include "ui/LevelScene.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "app/AdUser.h"
 #include "engine/core/Director.h"
@@ -40,17 +40,15 @@ bool LevelScene::init() {
     }
 
     float titleY = H;
-    if (Label* title = centredLabel("SELECT  STAGE", fontSize)) {
+    if (Label* title = centredLabel(englishText(TextId::SelectStage), fontSize)) {
         titleY = H - 1.8f * title->getContentSize().height;
         title->setPosition(W / 2, titleY);
         addChild(title);
-        if (model->language == 2) title->setString("选 择 关 卡");
+        title->setString(text(TextId::SelectStage));
     }
 
-    char text[32];
-    std::snprintf(text, sizeof text, "%d/360", model->totalStars);
     float totalX = W / 2 + 48, totalY = titleY, totalWidth = 0;
-    if (Label* total = centredLabel(text, fontSize)) {
+    if (Label* total = centredLabel(formatText("%d/360", model->totalStars), fontSize)) {
         totalY = titleY - 2 * total->getContentSize().height + 18;
         totalWidth = total->getContentSize().width;
         total->setPosition(totalX, totalY);
@@ -116,8 +114,14 @@ void LevelScene::initLevel(const Size& visible) {
     for (LevelSprite* tile : levelTiles)
         if (tile) tile->setVisibleArea(window);
 
+    // Three rows per twelve unlocked levels, so the row of the highest one is
+    // in view; from level 108 on that would pass the top row, which is then
+    // where the grid stops, rather than springing back from beyond it.
     const int L = model->level;
-    if (L > 11) scrollView->setContentOffset(Vec2(0, -3 * pitch * float(L / 12)), false);
+    if (L > 11) {
+        const float rows = -3 * pitch * float(L / 12);
+        scrollView->setContentOffset(Vec2(0, std::max(rows, scrollView->minContainerOffset().y)), false);
+    }
 }
 
 void LevelScene::menuBackCallback(Ref*) {

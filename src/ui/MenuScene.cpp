@@ -7,10 +7,7 @@
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
 #include "model/GameModel.h"
-#include "modes/MoveMode.h"
-#include "modes/TargetMode.h"
-#include "modes/TimeMode.h"
-#include "ui/LevelScene.h"
+#include "modes/ModeTable.h"
 #include "ui/PopLayer.h"
 #include "ui/ScreenArt.h"
 #include "ui/ScreenText.h"
@@ -18,21 +15,6 @@
 using namespace engine;
 
 namespace {
-
-struct ModeTexts {
-    const char* title;
-    const char* titleZh;
-    const char* desc;
-    const char* descZh;
-};
-
-// Indexed by mode number - 1.
-const ModeTexts kModes[4] = {
-    {"CLASSIC", "经典过关", "MEET THE STAGE TARGET", "满足目标分数即可过关"},
-    {"TIMED - 60 SECONDS", "限时 60 秒", "FREE TO PLAY, WIN UP TO 10 COINS", "免费赢取最多 10 个金币"},
-    {"MOVES - 30 MOVES", "限定 30 步", "FREE TO PLAY, WIN UP TO 10 COINS", "免费赢取最多 10 个金币"},
-    {"ADVENTURE", "冒险模式", "MEET TARGET CONDITIONS, EARN STARS", "满足每一关的条件, 争取得 3 颗星"},
-};
 
 // A toggle of two states: 0 the chosen look ("_n"), 1 the other ("_c"); each
 // state shows the same frame pressed or not.
@@ -65,18 +47,19 @@ bool MenuScene::init() {
     Sprite* shine = imageOrEmpty(Sprite::create("bg_shine.png"));
     Sprite* logo = imageOrEmpty(Sprite::create("f_logo.png"));
     auto* play = MenuItemSprite::createWithFrames(playN, playC, [this](Ref* s) { menuStartCallback(s); });
-    targetToggle = makeToggle("btn_target_mode", [this](Ref* s) { menuTargetCallback(s); });
-    timeToggle = makeToggle("btn_time_mode", [this](Ref* s) { menuTimeCallback(s); });
-    stepToggle = makeToggle("btn_step_mode", [this](Ref* s) { menuStepCallback(s); });
-    levelToggle = makeToggle("btn_level_mode", [this](Ref* s) { menuLevelCallback(s); });
+    MenuItemToggle** toggleSlots[kModeCount] = {&targetToggle, &timeToggle, &stepToggle, &levelToggle};
+    for (int i = 0; i < kModeCount; ++i) {
+        const int mode = modeRows()[i].gameMode;
+        *toggleSlots[i] = makeToggle(modeRows()[i].toggleFrames, [this, mode](Ref*) { chooseMode(mode); });
+    }
     showItem = MenuItemSprite::createWithFrames("btn_show_n.png", "btn_show_c.png", [this](Ref* s) { menuShowCallback(s); });
     setPanel = Sprite::create("bg_set.png");
     auto* center = MenuItemSprite::createWithFrames("btn_center_n.png", "btn_center_c.png",
                                                     [this](Ref* s) { menuCenterCallback(s); });
     soundItem = MenuItemSprite::createWithFrames(soundFrame(), "btn_sound_c.png", [this](Ref* s) { menuSoundCallback(s); });
     auto* more = MenuItemSprite::createWithFrames("btn_more_n.png", "btn_more_c.png", [this](Ref* s) { menuMoreCallback(s); });
-    modeLabel = centredLabel(zh ? kModes[0].titleZh : kModes[0].title, 56);
-    descLabel = centredLabel(zh ? kModes[0].descZh : kModes[0].desc, 56);
+    modeLabel = centredLabel(text(modeRows()[0].title), 56);
+    descLabel = centredLabel(text(modeRows()[0].description), 56);
     if (!play || !targetToggle || !timeToggle || !stepToggle || !levelToggle ||
         !showItem || !setPanel || !center || !soundItem || !more || !modeLabel || !descLabel)
         return false;
@@ -101,8 +84,8 @@ bool MenuScene::init() {
 
     const float rowY = logo->getPositionY() - 696 + 0.9f * p;
     const float toggleScale = wide ? 0.7f : 0.75f;
-    MenuItemToggle* toggles[4] = {targetToggle, timeToggle, stepToggle, levelToggle};
-    for (int i = 0; i < 4; ++i) {
+    MenuItemToggle* toggles[kModeCount] = {targetToggle, timeToggle, stepToggle, levelToggle};
+    for (int i = 0; i < kModeCount; ++i) {
         toggles[i]->setPosition(0.2f * (i + 1) * w, rowY);
         toggles[i]->setScale(toggleScale);
         toggles[i]->setSelectedIndex(i == 0 ? 0 : 1);
@@ -149,8 +132,7 @@ bool MenuScene::init() {
     isSetShown = false;
     model->playCount += 1;
     if (!model->isReview && model->playCount >= 4) {
-        model->popType = 2;
-        if (PopLayer* pop = PopLayer::create()) {
+        if (PopLayer* pop = PopLayer::create(PopLayer::kRating)) {
             addChild(pop, 99);
             itemMenu->setEnabled(false);
         }
@@ -161,13 +143,12 @@ bool MenuScene::init() {
 
 void MenuScene::chooseMode(int mode) {
     playClick();
-    GameModel* model = GameModel::shareModel();
-    MenuItemToggle* toggles[4] = {targetToggle, timeToggle, stepToggle, levelToggle};
-    for (int i = 0; i < 4; ++i) toggles[i]->setSelectedIndex(i == mode - 1 ? 0 : 1);
-    const ModeTexts& texts = kModes[mode - 1];
-    const bool zh = model->language == 2;
-    modeLabel->setString(zh ? texts.titleZh : texts.title);
-    descLabel->setString(zh ? texts.descZh : texts.desc);
+    const ModeRow* row = findMode(mode);
+    if (!row) return;
+    MenuItemToggle* toggles[kModeCount] = {targetToggle, timeToggle, stepToggle, levelToggle};
+    for (int i = 0; i < kModeCount; ++i) toggles[i]->setSelectedIndex(&modeRows()[i] == row ? 0 : 1);
+    modeLabel->setString(text(row->title));
+    descLabel->setString(text(row->description));
     for (Label* label : {modeLabel, descLabel}) {
         label->stopAllActions();
         label->setOpacity(255);
@@ -185,26 +166,16 @@ void MenuScene::menuStartCallback(Ref*) {
     playClick();
     GameModel* model = GameModel::shareModel();
     model->gameMode = selectMode;
-    Scene* next = nullptr;
-    switch (selectMode) {
-        case 1:
-            model->isNewStart = true;
-            if (model->isContinue) {  // a saved classic game: ask first
-                model->popType = 1;
-                if (PopLayer* pop = PopLayer::create()) {
-                    addChild(pop, 99);
-                    if (auto* menu = dynamic_cast<Menu*>(getChildByName("mainMenu"))) menu->setEnabled(false);
-                }
-                return;
-            }
-            next = TargetMode::createScene();
-            break;
-        case 2: next = TimeMode::createScene(); break;
-        case 3: next = MoveMode::createScene(); break;
-        case 4: next = LevelScene::createScene(); break;
-        default: return;
+    const ModeRow* row = findMode(selectMode);
+    if (!row) return;
+    if (row->resumable && model->isContinue) {  // a saved game: ask first
+        if (PopLayer* pop = PopLayer::create(PopLayer::kQuestion)) {
+            addChild(pop, 99);
+            if (auto* menu = dynamic_cast<Menu*>(getChildByName("mainMenu"))) menu->setEnabled(false);
+        }
+        return;
     }
-    fadeToScene(next);
+    fadeToScene(row->menuEntry());
 }
 
 void MenuScene::menuShowCallback(Ref*) {

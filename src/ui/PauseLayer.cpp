@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "app/AdUser.h"
 #include "app/Settings.h"
@@ -11,12 +12,9 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "model/GameModel.h"
-#include "modes/LevelMode.h"
-#include "modes/MoveMode.h"
-#include "modes/TargetMode.h"
-#include "modes/TimeMode.h"
-#include "ui/LevelScene.h"
+#include "modes/ModeTable.h"
 #include "ui/MenuScene.h"
+#include "ui/GameText.h"
 #include "ui/ScreenArt.h"
 
 using namespace engine;
@@ -67,26 +65,26 @@ bool PauseLayer::init() {
 }
 
 bool PauseLayer::buildButtons(float w, float p, bool wide) {
-    const bool adventure = GameModel::shareModel()->gameMode == 4;
+    const ModeRow* mode = currentMode();
+    const std::string back = mode ? mode->backFrames : "btn_exit";
     auto* resume = MenuItemSprite::createWithFrames("btn_continue_n.png", "btn_continue_c.png",
                                                     [this](Ref* s) { menuResumeCallback(s); });
-    auto* back = MenuItemSprite::createWithFrames(adventure ? "btn_stage_n.png" : "btn_exit_n.png",
-                                                  adventure ? "btn_stage_c.png" : "btn_exit_c.png",
-                                                  [this](Ref* s) { menuBackCallback(s); });
+    auto* backItem = MenuItemSprite::createWithFrames(back + "_n.png", back + "_c.png",
+                                                      [this](Ref* s) { menuBackCallback(s); });
     auto* replay = MenuItemSprite::createWithFrames("btn_replay_n.png", "btn_replay_c.png",
                                                     [this](Ref* s) { menuReplayCallback(s); });
     soundItem = MenuItemSprite::createWithFrames(soundFrame(), "btn_sound_c.png", [this](Ref* s) { menuSoundCallback(s); });
-    if (!resume || !back || !replay || !soundItem) return false;
+    if (!resume || !backItem || !replay || !soundItem) return false;
 
     const float row = 2.4f * heightOf(resume) - 1.2f * p;
     const float scale = wide ? 0.7f : 0.75f;
-    MenuItemSprite* items[4] = {resume, back, replay, soundItem};
+    MenuItemSprite* items[4] = {resume, backItem, replay, soundItem};
     const float xs[4] = {0.17f, 0.39f, 0.61f, 0.83f};
     for (int i = 0; i < 4; ++i) {
         items[i]->setPosition(xs[i] * w, row);
         items[i]->setScale(scale);
     }
-    Menu* menu = Menu::create({resume, back, replay, soundItem});
+    Menu* menu = Menu::create({resume, backItem, replay, soundItem});
     menu->setPosition(0, 0);
     addChild(menu);
     return true;
@@ -94,21 +92,17 @@ bool PauseLayer::buildButtons(float w, float p, bool wide) {
 
 bool PauseLayer::buildTexts(float w, float h, bool wide) {
     const float headSize = wide ? 48 : 54, bodySize = wide ? 36 : 40;
-    auto label = [](const char* text, float size, TextHAlignment align) {
-        return Label::createWithTTF(text, settings::kFontFile, size, align);
+    auto label = [](const char* english, float size, TextHAlignment align) {
+        return Label::createWithTTF(english, settings::kFontFile, size, align);
     };
-    Label* rulesHead = label("BASIC RULES :", headSize, TextHAlignment::CENTER);
-    Label* rules = label("- SELECT AND CLEAR CONNECTED STARS\n- MORE CONNECTED, HIGHER SCORE\n"
-                         "- GET BONUS WHEN LESS THAN 10 REMAINED",
-                         bodySize, TextHAlignment::LEFT);
+    Label* rulesHead = label(englishText(TextId::RulesHead), headSize, TextHAlignment::CENTER);
+    Label* rules = label(englishText(TextId::Rules), bodySize, TextHAlignment::LEFT);
     Sprite* connected = imageOrEmpty(Sprite::create("connected.png"));
-    Label* connectedCaption = label("CONNECTED", bodySize, TextHAlignment::CENTER);
+    Label* connectedCaption = label(englishText(TextId::Connected), bodySize, TextHAlignment::CENTER);
     Sprite* apart = imageOrEmpty(Sprite::create("dis_connected.png"));
-    Label* apartCaption = label("NOT CONNECTED", bodySize, TextHAlignment::CENTER);
-    Label* itemsHead = label("ITEMS :", headSize, TextHAlignment::CENTER);
-    Label* items = label("BOMB OFF 3X3 STARS-3 COINS\nCHANGE THE COLOR OF A STAR-2 COINS\n"
-                         "ADDING 3 MOVES-1 COIN\nADDING 5 SECONDS-1 COIN",
-                         bodySize, TextHAlignment::LEFT);
+    Label* apartCaption = label(englishText(TextId::NotConnected), bodySize, TextHAlignment::CENTER);
+    Label* itemsHead = label(englishText(TextId::ItemsHead), headSize, TextHAlignment::CENTER);
+    Label* items = label(englishText(TextId::Items), bodySize, TextHAlignment::LEFT);
     Sprite* bomb = imageOrEmpty(Sprite::createWithSpriteFrameName("btn_bomb_n.png"));
     Sprite* paint = imageOrEmpty(Sprite::createWithSpriteFrameName("btn_paint_n.png"));
     Sprite* addMove = imageOrEmpty(Sprite::createWithSpriteFrameName("btn_addMove_n.png"));
@@ -163,55 +157,30 @@ bool PauseLayer::buildTexts(float w, float h, bool wide) {
         addChild(icons[i]);
     }
 
-    // Chinese texts keep the places measured from the English ones.
-    if (GameModel::shareModel()->language == 2) {
-        rulesHead->setString("基本规则 :");
-        rules->setString("- 选中并消除相连的星星\n- 消除相连的星星越多, 分数越高\n- 剩余星星少于 10 个, 有额外分数奖励");
-        connectedCaption->setString("相连");
-        apartCaption->setString("不相连");
-        itemsHead->setString("道具 :");
-        items->setString("- 炸掉 3x3 星星 - 3 个金币\n- 自选星星的颜色 - 2 个金币\n- 加 3 步 - 1 个金币\n- 加 5 秒 - 1 个金币");
-    }
+    // The texts of the game's language keep the places measured from the English ones.
+    const std::pair<Label*, TextId> shown[] = {
+        {rulesHead, TextId::RulesHead}, {rules, TextId::Rules},         {connectedCaption, TextId::Connected},
+        {apartCaption, TextId::NotConnected}, {itemsHead, TextId::ItemsHead}, {items, TextId::Items},
+    };
+    for (const auto& [label, id] : shown) label->setString(text(id));
     return true;
 }
 
 void PauseLayer::menuResumeCallback(Ref*) {
     playClick();
-    // Kept alive to the end of the frame: this runs inside our own menu's touch.
-    retain();
-    autorelease();
     removeFromParent();
     GameScene::sceneEnable(true);
 }
 
 void PauseLayer::menuBackCallback(Ref*) {
     playClick();
-    Scene* next = nullptr;
-    if (GameModel::shareModel()->gameMode == 4)
-        next = LevelScene::createScene();
-    else
-        next = MenuScene::createScene();
-    fadeToScene(next);
+    const ModeRow* mode = currentMode();
+    fadeToScene(mode ? mode->leave() : MenuScene::createScene());
 }
 
 void PauseLayer::menuReplayCallback(Ref*) {
     playClick();
-    GameModel* model = GameModel::shareModel();
-    Scene* next = nullptr;
-    switch (model->gameMode) {
-        case 1:
-            model->isNewStart = true;
-            model->isContinue = false;
-            model->stage = 1;
-            model->stageScore = 0;
-            next = TargetMode::createScene();
-            break;
-        case 2: next = TimeMode::createScene(); break;
-        case 3: next = MoveMode::createScene(); break;
-        case 4: next = LevelMode::createScene(); break;
-        default: return;
-    }
-    fadeToScene(next);
+    if (const ModeRow* mode = currentMode()) fadeToScene(mode->newGame());
 }
 
 void PauseLayer::menuSoundCallback(Ref*) {

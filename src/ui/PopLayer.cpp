@@ -34,11 +34,11 @@ void addAnswerButtons(Sprite* panel, MenuItem* tick, MenuItem* close, float tick
 
 }  // namespace
 
-PopLayer* PopLayer::create() { return initAutoreleased(new PopLayer()); }
+PopLayer* PopLayer::create(int popType, bool isRetry) { return initAutoreleased(new PopLayer(popType, isRetry)); }
 
 bool PopLayer::init() {
     if (!initWithColor(kDialogDim)) return false;
-    return GameModel::shareModel()->popType == 2 ? buildRating() : buildQuestion();
+    return popType == kRating ? buildRating() : buildQuestion();
 }
 
 bool PopLayer::buildQuestion() {
@@ -48,7 +48,7 @@ bool PopLayer::buildQuestion() {
                                                   [this](Ref* s) { menuTickCallback(s); });
     auto* close = MenuItemSprite::createWithFrames("btn_close_n.png", "btn_close_c.png",
                                                    [this](Ref* s) { menuCloseCallback(s); });
-    Label* question = centredLabel("CONTINUE GAME", 48);
+    Label* question = centredLabel(englishText(TextId::QuestionMeasure), 48);
     if (!panel || !tick || !close || !question) return false;
 
     addDialogPanel(this, panel);
@@ -58,11 +58,10 @@ bool PopLayer::buildQuestion() {
 
     // Placed by the height of "CONTINUE GAME" whatever the final text.
     question->setPosition(ps.width / 2, ps.height / 2 + question->getContentSize().height + 32);
-    const bool zh = model->language == 2;
-    if (model->isRetry)
-        question->setString(formatText(zh ? "再试一次第 %d 关 - 5 个金币 ?" : "TRY STAGE %d AGAIN - 5 COINS ?", model->tempStage));
+    if (isRetry)
+        question->setString(formatText(TextId::AskRetry, model->tempStage));
     else
-        question->setString(formatText(zh ? "上次玩到第 %d 关, 是否继续 ?" : "CONTINUE GAME AT STAGE %d ?", model->stage));
+        question->setString(formatText(TextId::AskContinue, model->stage));
     panel->addChild(question);
     return true;
 }
@@ -71,8 +70,8 @@ bool PopLayer::buildRating() {
     GameModel* model = GameModel::shareModel();
     const float fontSize = model->isPad ? 64 : 70;
     Sprite* panel = Sprite::create("bg_win.png");
-    Label* title = centredLabel("Enjoy our game?", fontSize);
-    Label* message = centredLabel("Would you mind taking a minute \nto give us 5 stars?\nThank You !", fontSize);
+    Label* title = centredLabel(text(TextId::RatingTitle), fontSize);
+    Label* message = centredLabel(text(TextId::RatingMessage), fontSize);
     auto* tick = MenuItemSprite::createWithFrames("btn_tick_n.png", "btn_tick_c.png",
                                                   [this](Ref* s) { menuNowCallback(s); });
     auto* close = MenuItemSprite::createWithFrames("btn_close_n.png", "btn_close_c.png",
@@ -96,12 +95,12 @@ bool PopLayer::buildRating() {
 void PopLayer::menuTickCallback(Ref*) {
     playClick();
     GameModel* model = GameModel::shareModel();
-    if (!model->isRetry) {  // continue the saved game
-        fadeToScene(TargetMode::createScene());
+    if (!isRetry) {  // continue the saved game
+        fadeToScene(TargetMode::createScene(isNewStart()));
         return;
     }
     if (model->coins > 4) {  // a paid retry of the missed stage
-        model->isRetry = false;
+        isRetry = false;
         model->stage = model->tempStage;
         model->stageScore = model->tempStageScore;
         GameScene::updateCoins(5);
@@ -115,8 +114,8 @@ void PopLayer::menuTickCallback(Ref*) {
 void PopLayer::menuCloseCallback(Ref*) {
     playClick();
     GameModel* model = GameModel::shareModel();
-    if (model->isRetry) {  // the results of the game that just ended
-        model->isRetry = false;
+    if (isRetry) {  // the results of the game that just ended
+        isRetry = false;
         fadeToScene(OverScene::createScene());
         return;
     }
@@ -124,16 +123,13 @@ void PopLayer::menuCloseCallback(Ref*) {
     model->isContinue = false;
     model->stage = 1;
     model->stageScore = 0;
-    fadeToScene(TargetMode::createScene());
+    fadeToScene(TargetMode::createScene(isNewStart()));
 }
 
 void PopLayer::closeRating() {
     if (Node* parent = getParent()) {
         if (auto* menu = dynamic_cast<Menu*>(parent->getChildByName("mainMenu"))) menu->setEnabled(true);
     }
-    // Kept alive to the end of the frame: this runs inside our own menu's touch.
-    retain();
-    autorelease();
     removeFromParent();
 }
 

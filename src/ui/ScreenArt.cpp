@@ -43,5 +43,14 @@ void addDialogPanel(Node* layer, Sprite* panel, std::uint8_t opacity) {
     panel->setPosition(size.width / 2, size.height / 2);
     panel->setScale(0.85f);
     panel->setOpacity(opacity);
+    // The see-through panel lies on an opaque copy of itself, so the board
+    // or menu behind never reads through its texts.
+    if (opacity < 255 && panel->getSpriteFrame()) {
+        if (Sprite* backing = Sprite::createWithSpriteFrame(panel->getSpriteFrame())) {
+            const Size s = panel->getContentSize();
+            backing->setPosition(s.width / 2, s.height / 2);
+            panel->addChild(backing, -1);
+        }
+    }
     layer->addChild(panel);
 }

@@ -140,7 +140,7 @@ const std::map<std::string, std::vector<std::string>>& framesByAtlas() {
         std::map<std::string, std::vector<std::string>> t;
         auto& buttons = t["buttons.plist"];
         for (const char* b : {"pause", "bomb", "paint", "store", "back", "tick", "close", "exit", "replay", "center",
-                              "sound", "show", "hide", "more", "continue", "stage", "next", "addMove", "addTime",
+                              "sound", "show", "hide", "more", "continue", "stage", "next", "addMove", "addTime", "undo", "hint",
                               "target_mode", "time_mode", "step_mode", "level_mode", "play_1", "play_2"}) {
             buttons.push_back(std::string("btn_") + b + "_n.png");
             buttons.push_back(std::string("btn_") + b + "_c.png");

@@ -84,6 +84,13 @@ TEST_F(LevelPanel, InfoLineFollowsTheLimitKind) {
     EXPECT_EQ(showPanel(0, 0, 0, 3)->infoLabel->getString(), "RUN OUT OF MOVES");
 }
 
+TEST_F(LevelPanel, OneMoveOrSecondReadsInTheSingular) {
+    EXPECT_EQ(showPanel(0, 3, 0, 1)->infoLabel->getString(), "USED 1 MOVE");
+    EXPECT_EQ(showPanel(4, 3, 1, 1)->infoLabel->getString(), "USED 1 SECOND");
+    EXPECT_EQ(showPanel(0, 3, 0, 2)->infoLabel->getString(), "USED 2 MOVES");
+    EXPECT_EQ(showPanel(4, 3, 1, 0)->infoLabel->getString(), "USED 0 SECONDS");
+}
+
 TEST_F(LevelPanel, InterstitialAfterEveryLossAndMostWins) {
     struct Case { int index, stars; bool advert; };
     const Case cases[] = {
@@ -130,6 +137,8 @@ TEST_F(LevelPanel, ChineseTexts) {
     launchWith(adventure::options({1080, 1920}, engine::LanguageType::CHINESE));
     EXPECT_EQ(showPanel(0, 3, 0, 2)->titleLabel->getString(), "恭喜获胜");
     EXPECT_EQ(showPanel(0, 3, 1, 2)->infoLabel->getString(), "你用了 2 秒");
+    EXPECT_EQ(showPanel(0, 3, 1, 1)->infoLabel->getString(), "你用了 1 秒");
+    EXPECT_EQ(showPanel(0, 3, 0, 1)->infoLabel->getString(), "你用了 1 步");
     WinLayer* lost = showPanel(0, 0, 0, 3);
     EXPECT_EQ(lost->titleLabel->getString(), "再试一次");
     EXPECT_EQ(lost->infoLabel->getString(), "步数用完了");

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "../integration/MiniJson.h"
+#include <nlohmann/json.hpp>
+
 #include "GameTest.h"
 #include "automation/ScriptRunner.h"
 #include "automation/StateDump.h"
@@ -17,10 +18,10 @@ namespace {
 
 class AutomationDump : public gametest::GameTest {
 protected:
-    minijson::Value dump() {
-        minijson::Value v;
+    nlohmann::json dump() {
         const std::string line = automation::dumpState(h());
-        EXPECT_TRUE(minijson::parse(line, v)) << line.substr(0, 200);
+        nlohmann::json v = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_FALSE(v.is_discarded()) << line.substr(0, 200);
         return v;
     }
 };
@@ -48,24 +49,24 @@ TEST_F(AutomationDump, SceneStateHoldsEachModesOwnMembers) {
         ASSERT_NE(scene, nullptr);
         show(scene, c.mode);
         h().advance(2.0f);
-        const minijson::Value d = dump();
-        const minijson::Value& state = d["scene_state"];
-        SCOPED_TRACE(d["scene"].s);
-        EXPECT_EQ(d["scene"].s, scene->className());
-        for (const std::string& k : c.keys) EXPECT_TRUE(state.has(k)) << k;
-        EXPECT_TRUE(state.has("coinCount"));  // the play scene's own too
+        const nlohmann::json d = dump();
+        const nlohmann::json& state = d["scene_state"];
+        SCOPED_TRACE(d["scene"].get<std::string>());
+        EXPECT_EQ(d["scene"].get<std::string>(), scene->className());
+        for (const std::string& k : c.keys) EXPECT_TRUE(state.contains(k)) << k;
+        EXPECT_TRUE(state.contains("coinCount"));  // the play scene's own too
     }
 }
 
-bool listsItem(const minijson::Value& d, const std::string& frame) {
-    for (const auto& i : d["items"].a)
-        if (i["frame"].s == frame) return true;
+bool listsItem(const nlohmann::json& d, const std::string& frame) {
+    for (const auto& i : d["items"])
+        if (i["frame"].get<std::string>() == frame) return true;
     return false;
 }
 
-bool listsLabel(const minijson::Value& d, const std::string& text) {
-    for (const auto& l : d["labels"].a)
-        if (l["text"].s == text) return true;
+bool listsLabel(const nlohmann::json& d, const std::string& text) {
+    for (const auto& l : d["labels"])
+        if (l["text"].get<std::string>() == text) return true;
     return false;
 }
 
@@ -83,13 +84,13 @@ std::string runLines(engine::Harness& h, const std::vector<std::string>& lines) 
 TEST_F(AutomationDump, ButtonsBesideTheScreenAreNotThere) {
     launch();
     h().advance(0.5f);
-    minijson::Value d = dump();
-    ASSERT_EQ(d["scene"].s, "MenuScene");
+    nlohmann::json d = dump();
+    ASSERT_EQ(d["scene"].get<std::string>(), "MenuScene");
     EXPECT_FALSE(listsItem(d, "btn_center_n.png"));
     EXPECT_TRUE(listsItem(d, "btn_show_n.png"));
-    for (const auto& i : d["items"].a) {
-        EXPECT_GE(i["x"].n, 0) << i["frame"].s;
-        EXPECT_GE(i["y"].n, 0) << i["frame"].s;
+    for (const auto& i : d["items"]) {
+        EXPECT_GE(i["x"].get<double>(), 0) << i["frame"].get<std::string>();
+        EXPECT_GE(i["y"].get<double>(), 0) << i["frame"].get<std::string>();
     }
     const std::string err = runLines(h(), {"tapitem btn_center_n.png"});
     EXPECT_NE(err.find("line 1"), std::string::npos) << err;
@@ -97,7 +98,7 @@ TEST_F(AutomationDump, ButtonsBesideTheScreenAreNotThere) {
 
     EXPECT_EQ(runLines(h(), {"tapitem btn_show_n.png", "wait 1"}), "");
     d = dump();
-    EXPECT_TRUE(d["scene_state"]["isSetShown"].b);
+    EXPECT_TRUE(d["scene_state"]["isSetShown"].get<bool>());
     EXPECT_TRUE(listsItem(d, "btn_center_n.png"));
     EXPECT_EQ(runLines(h(), {"tapitem btn_center_n.png"}), "");
 }
@@ -112,6 +113,41 @@ TEST_F(AutomationDump, FadedLabelsAreNotThere) {
     EXPECT_FALSE(listsLabel(dump(), "CLASSIC"));
     const std::string err = runLines(h(), {"taplabel CLASSIC"});
     EXPECT_NE(err.find("CLASSIC"), std::string::npos) << err;
+}
+
+}  // namespace
+
+namespace {
+
+// What a dialog was opened with is dumped under the names the model once
+// held it: popType, isRetry and isNewStart.
+TEST_F(AutomationDump, TheOpenDialogsArgumentsAreInTheModelsPlace) {
+    launch();
+    model().isContinue = true;
+    model().stage = 3;
+    ASSERT_TRUE(h().tapItem("btn_play_1_n.png"));  // classic is chosen: the continue question
+    h().step(1.0f / 60);
+    nlohmann::json m = dump()["model"];
+    EXPECT_EQ(m["popType"].get<int>(), 1);
+    EXPECT_FALSE(m["isRetry"].get<bool>());
+    EXPECT_TRUE(m["isNewStart"].get<bool>());
+
+    ASSERT_TRUE(h().tapItem("btn_tick_n.png"));
+    h().advance(0.6f);
+    m = dump()["model"];
+    EXPECT_EQ(m["popType"].get<int>(), 0);
+    EXPECT_FALSE(m["isNewStart"].get<bool>());
+
+    auto* stage = dynamic_cast<TargetMode*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(stage, nullptr);
+    stage->score = 0;
+    stage->sceneEnable(false);
+    stage->toNextStage();  // the target missed: the retry question
+    h().step(1.0f / 60);
+    m = dump()["model"];
+    EXPECT_EQ(m["popType"].get<int>(), 1);
+    EXPECT_TRUE(m["isRetry"].get<bool>());
+    EXPECT_FALSE(m["isNewStart"].get<bool>());
 }
 
 }  // namespace

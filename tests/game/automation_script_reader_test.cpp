@@ -103,6 +103,10 @@ TEST(ScriptReader, BrokenLinesNameTheirLineAndReason) {
         {{"setboard", "0000000006"}, 2, "setboard"},
         {{"setboard", "000000000a"}, 2, "setboard"},
         {{"setboard", "0000000000", "0000000000"}, 3, "setboard needs 10 rows"},
+        {{"key"}, 1, "key needs a key"},
+        {{"key NoSuchKey"}, 1, "NoSuchKey"},
+        {{"key ctrl+"}, 1, "ctrl+"},
+        {{"hover 5"}, 1, "hover"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -124,4 +128,47 @@ TEST(ScriptReader, AnyWhiteSpaceSeparatesAndHashesInsideWordsAreKept) {
     EXPECT_EQ(cmds[0].text, "No.#1");
     EXPECT_EQ(cmds[1].text, "btn_n.png#frag");
     EXPECT_DOUBLE_EQ(cmds[2].seconds, 1);
+}
+
+// A broken line is quoted, never echoed raw: control bytes as escapes, and
+// no more than its first 200 characters however long it is.
+TEST(ScriptReader, BrokenLinesAreQuotedShortAndWithoutControlBytes) {
+    const std::string longWord(5'000'000, 'x');
+    struct Case { std::string line; std::string mentions; };
+    const Case cases[] = {
+        {"jump\x1b[2J\x07", "'jump\\x1b[2J\\x07'"},
+        {"wait \x1b]0;owned\x07", "'\\x1b]0;owned\\x07'"},
+        {"tapitem a\x01 b", "'a\\x01 b'"},
+        {"\xc2\x9b" "31m", "'\\xc2\\x9b31m'"},  // a C1 control in UTF-8
+        {"j\xffump", "'j\\xffump'"},           // not UTF-8
+        {"j\\ump", "'j\\\\ump'"},
+        {"sprung中文", "'sprung中文'"},
+        {longWord, "'" + std::string(200, 'x') + "'... (5000000 bytes)"},
+        {"jump\x7f" + longWord, "(5000005 bytes)"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        readAll({c.line}, &error);
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 300u);
+        for (unsigned char ch : error) EXPECT_TRUE(ch >= 0x20 && ch != 0x7f) << int(ch);
+    }
+    std::string error;
+    readAll({"setboard", "00000\x1b" + longWord}, &error);
+    EXPECT_LT(error.size(), 300u);
+    EXPECT_NE(error.find("\\x1b"), std::string::npos) << error;
+}
+
+TEST(ScriptReader, KeysAreSdlNamesWithCtrlOrShiftBefore) {
+    std::string error;
+    auto cmds = readAll({"key Left", "key return", "key ctrl+z", "key Shift+Ctrl+Z", "key Keypad Enter",
+                         "hover 120 340.5"},
+                        &error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(cmds.size(), 6u);
+    EXPECT_EQ(cmds[0].op, Op::Key);
+    EXPECT_EQ(cmds[2].text, "ctrl+z");
+    EXPECT_EQ(cmds[4].text, "Keypad Enter");
+    EXPECT_EQ(cmds[5].op, Op::Hover);
+    EXPECT_FLOAT_EQ(cmds[5].y, 340.5f);
 }

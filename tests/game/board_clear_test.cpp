@@ -240,7 +240,7 @@ TEST_F(BoardClearTest, EmptyColumnsCloseUpOneOrTwoPlaces) {
         EXPECT_NEAR(mover->getPositionX(), fromX - k.shift * s->starSize, 0.01f);
         EXPECT_TRUE(gametest::boardAgrees(*s));
         EXPECT_EQ(s->count("isEndGame"), 1);
-        EXPECT_EQ(s->calls.back(), "saveGame");
+        EXPECT_EQ(s->calls.back(), "isEndGame");
     }
 }
 
@@ -251,9 +251,9 @@ TEST_F(BoardClearTest, ArraysAndTilesAgreeAfterEveryMoveOfAWholeGame) {
     while (s->isHaveDispel() && moves < 40) {
         int target = -1;
         for (int cell = 0; cell < 100 && target < 0; ++cell)
-            if (GameScene::findGroup(s->board, cell / 10, cell % 10).size() >= 2) target = cell;
+            if (core::findGroup(s->coreBoard(), cell / 10, cell % 10).size() >= 2) target = cell;
         ASSERT_GE(target, 0) << "isHaveDispel said yes but no group exists";
-        const size_t group = GameScene::findGroup(s->board, target / 10, target % 10).size();
+        const size_t group = core::findGroup(s->coreBoard(), target / 10, target % 10).size();
         const size_t before = s->starVector.size();
         tapCell(target / 10, target % 10);
         h().advance(0.06f * group + 0.5f);

@@ -54,7 +54,7 @@ TEST_F(BoardScreenshotTest, PlaySceneOnPhoneAndTabletInBothLanguages) {
             s->showAllStars();
             int target = -1;
             for (int cell = 0; cell < 100 && target < 0; ++cell)
-                if (GameScene::findGroup(s->board, cell / 10, cell % 10).size() >= 3) target = cell;
+                if (core::findGroup(s->coreBoard(), cell / 10, cell % 10).size() >= 3) target = cell;
             ASSERT_GE(target, 0);
             tapCell(target / 10, target % 10);
             h().advance(1.5f);

@@ -1,8 +1,11 @@
 // The desktop host's adverts and leaderboard overlay, over the running game.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "app/AdUser.h"
 #include "app/AppDelegate.h"
@@ -165,15 +168,28 @@ TEST_F(DesktopHostTest, LeaderboardOverlayShowsOneSectionPerModeWithItsScores) {
 }
 
 TEST_F(DesktopHostTest, NonWebAddressesAreRefusedAndUnknownCallsDropped) {
+    // An opener that writes down each address it is given.
+    std::string pattern = (std::filesystem::temp_directory_path() / "lumora-opener-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    std::ofstream(dir / "opener") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (dir / "opened").string() << "'\n";
+    std::filesystem::permissions(dir / "opener", std::filesystem::perms::owner_all);
     host::DesktopHost::Options o;
-    o.opener = "/bin/true";
+    o.opener = (dir / "opener").string();
     start(o);
     AdUser::sharedUser()->openURL("file:///etc/passwd");
     AdUser::sharedUser()->openURL("");
-    EXPECT_TRUE(desktop->openers().empty());
-    AdUser::sharedUser()->openURL(settings::kStoreUrl);
-    EXPECT_EQ(desktop->openers().size(), 1u);
+    EXPECT_EQ(desktop->pageOpener().child(), 0);
+    // 300 clicks on "rate" in a row start one opener.
+    for (int i = 0; i < 300; ++i) AdUser::sharedUser()->openURL(settings::kStoreUrl);
+    const pid_t opener = desktop->pageOpener().child();
+    int status = 0;
+    if (opener > 0) waitpid(opener, &status, 0);
+    std::ifstream opened(dir / "opened");
+    std::string all((std::istreambuf_iterator<char>(opened)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all, std::string(settings::kStoreUrl) + "\n");
     engine::HostCalls::getInstance()->callStaticVoidMethod("AdManage", "noSuchMethod", "()V");
     h->advance(0.5f);
     EXPECT_EQ(desktop->overlay(), nullptr);
+    std::filesystem::remove_all(dir);
 }

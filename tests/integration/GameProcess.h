@@ -107,15 +107,18 @@ public:
         int status = 0;
         waitpid(pid_, &status, 0);
         waited_ = true;
+        killed_ = WIFSIGNALED(status);
         errors();
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
+    // After wait: whether a signal ended the process, rather than its own exit.
+    bool killed() const { return killed_; }
     pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
     int in_ = -1, out_ = -1, err_ = -1;
-    bool waited_ = false;
+    bool waited_ = false, killed_ = false;
     std::string buffer_, errText_;
 };
 

@@ -1,5 +1,6 @@
 // Starts a real JVM in the test process through the invocation interface,
-// with the given class path. One JVM per process.
+// with the given class path. One JVM per process: later calls get the one
+// already running (and the calling thread's environment).
 #pragma once
 
 #include <jni.h>
@@ -11,6 +12,10 @@
 namespace jvmtest {
 
 inline JavaVM* startJvm(const std::string& classPath, JNIEnv** env) {
+    JavaVM* running = nullptr;
+    jsize count = 0;
+    if (JNI_GetCreatedJavaVMs(&running, 1, &count) == JNI_OK && count == 1)
+        return running->GetEnv(reinterpret_cast<void**>(env), JNI_VERSION_1_8) == JNI_OK ? running : nullptr;
     std::string cp = "-Djava.class.path=" + classPath;
     JavaVMOption options[3];
     options[0].optionString = cp.data();
@@ -75,6 +80,18 @@ inline std::string callStaticString(JNIEnv* env, const char* cls, const char* me
         env->ReleaseStringChars(s, chars);
         env->DeleteLocalRef(s);
     }
+    env->DeleteLocalRef(c);
+    return out;
+}
+
+// A static int method without arguments (-1 on any failure).
+inline int callStaticInt(JNIEnv* env, const char* cls, const char* method) {
+    jclass c = env->FindClass(cls);
+    if (!c) { env->ExceptionClear(); return -1; }
+    jmethodID m = env->GetStaticMethodID(c, method, "()I");
+    int out = -1;
+    if (m) out = env->CallStaticIntMethod(c, m);
+    if (env->ExceptionCheck()) { env->ExceptionClear(); out = -1; }
     env->DeleteLocalRef(c);
     return out;
 }

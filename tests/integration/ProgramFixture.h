@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
-#include "MiniJson.h"
+#include <nlohmann/json.hpp>
 
 namespace programtest {
 
@@ -38,14 +38,14 @@ protected:
 };
 
 // Parses one dump line (failing the test when it is not JSON).
-inline minijson::Value parseDump(const std::string& line) {
-    minijson::Value v;
-    EXPECT_TRUE(minijson::parse(line, v)) << "not JSON: " << line.substr(0, 200);
+inline nlohmann::json parseDump(const std::string& line) {
+    nlohmann::json v = nlohmann::json::parse(line, nullptr, false);
+    EXPECT_FALSE(v.is_discarded()) << "not JSON: " << line.substr(0, 200);
     return v;
 }
 
 // Sends `lines` and then `dump`, and returns the parsed answer.
-inline minijson::Value dumpAfter(gameproc::GameProcess& p, const std::string& lines) {
+inline nlohmann::json dumpAfter(gameproc::GameProcess& p, const std::string& lines) {
     p.send(lines + "dump\n");
     std::string line;
     EXPECT_TRUE(p.readLine(line)) << "no answer; stderr: " << p.errors();
@@ -53,12 +53,12 @@ inline minijson::Value dumpAfter(gameproc::GameProcess& p, const std::string& li
 }
 
 // A cell (row, col) whose star has a neighbour of its colour, or {-1, -1}.
-inline std::pair<int, int> findGroup(const minijson::Value& board) {
+inline std::pair<int, int> findGroup(const nlohmann::json& board) {
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c) {
-            int t = board[size_t(r)][size_t(c)].i();
+            int t = board[size_t(r)][size_t(c)].get<int>();
             if (!t) continue;
-            if ((r < 9 && board[size_t(r + 1)][size_t(c)].i() == t) || (c < 9 && board[size_t(r)][size_t(c + 1)].i() == t))
+            if ((r < 9 && board[size_t(r + 1)][size_t(c)].get<int>() == t) || (c < 9 && board[size_t(r)][size_t(c + 1)].get<int>() == t))
                 return {r, c};
         }
     return {-1, -1};

@@ -43,7 +43,7 @@ TEST_F(ProgramTest, AFolderThatCannotHoldTheSaveIsNamedAtOnceAndTheSessionFails)
                             {"--headless", "--data-dir", folder, "--seed", "7", "--script", "-"}));
         // Said before anything is saved, and the game plays on.
         auto menu = dumpAfter(p, "wait 0.5\n");
-        EXPECT_EQ(menu["scene"].s, "MenuScene");
+        EXPECT_EQ(menu["scene"].get<std::string>(), "MenuScene");
         const std::string early = p.errors();
         EXPECT_EQ(count(early, "\n"), 1) << "one line: " << early;
         EXPECT_NE(early.find("cannot be saved"), std::string::npos) << early;
@@ -71,7 +71,7 @@ TEST_F(ProgramTest, ASecondGameOnTheSameDataFolderIsRefusedAndTheFirstKeepsItsSa
     gameproc::GameProcess first;
     ASSERT_TRUE(first.start(programtest::program(), {"--headless", "--data-dir", data, "--script", "-"}));
     auto menu = dumpAfter(first, "hostcoins\nbackground\nforeground\nwait 0.5\n");
-    EXPECT_EQ(menu["scene"].s, "MenuScene");
+    EXPECT_EQ(menu["scene"].get<std::string>(), "MenuScene");
 
     auto second = gameproc::run(programtest::program(), {"--headless", "--data-dir", data, "--script", "-"},
                                 "wait 0.5\nquit\n");

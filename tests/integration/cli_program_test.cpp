@@ -20,7 +20,7 @@ TEST_F(ProgramTest, HelpVersionAndBadOptions) {
     EXPECT_EQ(version.out, std::string("lumora ") + LUMORA_VERSION_TEXT + "\n");
 
     for (std::vector<std::string> bad : {std::vector<std::string>{"--size", "big"}, {"--lang", "de"}, {"--nope"},
-                                         {"--headless"}}) {
+                                         {"--headless"}, {"--seed=-3"}, {"--version=2"}, {"stray"}, {"--size"}}) {
         auto r = gameproc::run(programtest::program(), bad, "");
         EXPECT_EQ(r.status, 2) << bad[0];
         EXPECT_EQ(r.err.rfind("lumora: ", 0), 0u) << r.err;
@@ -58,7 +58,7 @@ TEST_F(ProgramTest, SeedZeroIsReproducibleToo) {
     auto db = parseDump(b.out.substr(0, b.out.find('\n')));
     int same = 0;
     for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 10; ++c) same += da["board"][size_t(r)][size_t(c)].i() == db["board"][size_t(r)][size_t(c)].i();
+        for (int c = 0; c < 10; ++c) same += da["board"][size_t(r)][size_t(c)].get<int>() == db["board"][size_t(r)][size_t(c)].get<int>();
     EXPECT_EQ(same, 100);
 }
 
@@ -66,22 +66,22 @@ TEST_F(ProgramTest, DumpDescribesTheMainMenu) {
     auto r = script("wait 1\ndump\n");
     ASSERT_EQ(r.status, 0) << r.err;
     auto d = parseDump(r.out.substr(0, r.out.find('\n')));
-    EXPECT_NEAR(d["t"].n, 1.0, 1e-3);
-    EXPECT_EQ(d["scene"].s, "MenuScene");
-    EXPECT_EQ(d["layers"].type, minijson::Value::Type::Array);
-    EXPECT_EQ(d["model"]["coins"].i(), 30);
-    EXPECT_EQ(d["model"]["stage"].i(), 1);
-    EXPECT_EQ(d["model"]["language"].i(), 1);
-    EXPECT_EQ(d["model"]["iStar"].a.size(), 120u);
-    EXPECT_EQ(d["model"]["iBoard"].a.size(), 100u);
-    EXPECT_EQ(d["board"].type, minijson::Value::Type::Null);
-    EXPECT_EQ(d["tip"].type, minijson::Value::Type::Null);
-    EXPECT_FALSE(d["labels"].a.empty());
+    EXPECT_NEAR(d["t"].get<double>(), 1.0, 1e-3);
+    EXPECT_EQ(d["scene"].get<std::string>(), "MenuScene");
+    EXPECT_TRUE(d["layers"].is_array());
+    EXPECT_EQ(d["model"]["coins"].get<int>(), 30);
+    EXPECT_EQ(d["model"]["stage"].get<int>(), 1);
+    EXPECT_EQ(d["model"]["language"].get<int>(), 1);
+    EXPECT_EQ(d["model"]["iStar"].size(), 120u);
+    EXPECT_EQ(d["model"]["iBoard"].size(), 100u);
+    EXPECT_TRUE(d["board"].is_null());
+    EXPECT_TRUE(d["tip"].is_null());
+    EXPECT_FALSE(d["labels"].empty());
     bool play = false;
-    for (const auto& item : d["items"].a) play |= item["frame"].s == "btn_play_1_n.png" && item["enabled"].b;
+    for (const auto& item : d["items"]) play |= item["frame"].get<std::string>() == "btn_play_1_n.png" && item["enabled"].get<bool>();
     EXPECT_TRUE(play) << "the play button is listed";
     bool hidBanner = false;
-    for (const auto& call : d["host"].a) hidBanner |= call["method"].s == "hideBanner";
+    for (const auto& call : d["host"]) hidBanner |= call["method"].get<std::string>() == "hideBanner";
     EXPECT_TRUE(hidBanner) << "the menu's host call is listed";
     EXPECT_TRUE(std::filesystem::exists(savePath())) << "the end of the script goes to the background";
 }
@@ -90,38 +90,38 @@ TEST_F(ProgramTest, InteractiveSessionPlaysAClassicMoveAndAnswersAtOnce) {
     gameproc::GameProcess p;
     ASSERT_TRUE(p.start(programtest::program(), headless()));
     auto menu = dumpAfter(p, "wait 0.5\n");  // answered before more input comes
-    EXPECT_EQ(menu["scene"].s, "MenuScene");
+    EXPECT_EQ(menu["scene"].get<std::string>(), "MenuScene");
 
     auto game = dumpAfter(p, "tapitem btn_play_1_n.png\nwait 3\n");
-    ASSERT_EQ(game["scene"].s, "TargetMode");
-    EXPECT_EQ(game["board"].a.size(), 10u);
-    EXPECT_EQ(game["scene_state"]["stage"].i(), 1);
+    ASSERT_EQ(game["scene"].get<std::string>(), "TargetMode");
+    EXPECT_EQ(game["board"].size(), 10u);
+    EXPECT_EQ(game["scene_state"]["stage"].get<int>(), 1);
 
     // A known board: the two 1s at the bottom left are a group of two.
     std::string rows = "setboard\n";
     for (int i = 0; i < 9; ++i) rows += "2345234523\n";
     rows += "1145234523\n";
     auto set = dumpAfter(p, rows);
-    EXPECT_EQ(set["board"][0][0].i(), 1);
-    EXPECT_EQ(set["board"][0][1].i(), 1);
-    EXPECT_EQ(set["board"][9][9].i(), 3);
+    EXPECT_EQ(set["board"][0][0].get<int>(), 1);
+    EXPECT_EQ(set["board"][0][1].get<int>(), 1);
+    EXPECT_EQ(set["board"][9][9].get<int>(), 3);
 
     auto after = dumpAfter(p, "tapcell 0 0\nwait 2\n");
-    EXPECT_EQ(after["scene_state"]["score"].i() - set["scene_state"]["score"].i(), 20) << "5 x 2 x 2";
-    EXPECT_NE(after["board"][0][0].i(), 1);
+    EXPECT_EQ(after["scene_state"]["score"].get<int>() - set["scene_state"]["score"].get<int>(), 20) << "5 x 2 x 2";
+    EXPECT_NE(after["board"][0][0].get<int>(), 1);
     bool cleared = false;
-    for (const auto& s : after["sounds"].a) cleared |= s.s == "s_dispel.mp3" || s.s == "s_clear.mp3";
+    for (const auto& s : after["sounds"]) cleared |= s.get<std::string>() == "s_dispel.mp3" || s.get<std::string>() == "s_clear.mp3";
     EXPECT_TRUE(cleared);
 
     // The host's reward: 10 coins in the model and in the play scene's count.
     auto paid = dumpAfter(p, "hostcoins\n");
-    EXPECT_EQ(paid["model"]["coins"].i(), after["model"]["coins"].i() + 10);
-    EXPECT_EQ(paid["scene_state"]["coinCount"].i(), after["scene_state"]["coinCount"].i() + 10);
+    EXPECT_EQ(paid["model"]["coins"].get<int>(), after["model"]["coins"].get<int>() + 10);
+    EXPECT_EQ(paid["scene_state"]["coinCount"].get<int>(), after["scene_state"]["coinCount"].get<int>() + 10);
     // In the background the credit waits for the frame loop to run again.
     auto waiting = dumpAfter(p, "background\nhostcoins\n");
-    EXPECT_EQ(waiting["model"]["coins"].i(), paid["model"]["coins"].i());
+    EXPECT_EQ(waiting["model"]["coins"].get<int>(), paid["model"]["coins"].get<int>());
     auto back = dumpAfter(p, "foreground\nwait 0.1\n");
-    EXPECT_EQ(back["model"]["coins"].i(), paid["model"]["coins"].i() + 10);
+    EXPECT_EQ(back["model"]["coins"].get<int>(), paid["model"]["coins"].get<int>() + 10);
 
     p.send("quit\n");
     EXPECT_EQ(p.wait(), 0);
@@ -155,6 +155,19 @@ TEST_F(ProgramTest, BrokenLineStopsWithItsNumberAndSavesNothing) {
     EXPECT_NE(folder.err.find("folder"), std::string::npos) << folder.err;
 }
 
+// A broken line of fifty megabytes, with bytes that would steer the
+// terminal, is named by its first 200 characters, escaped, in one short line.
+TEST_F(ProgramTest, AHugeBrokenLineIsQuotedShortAndEscaped) {
+    const std::string line = "tapitem \x1b[2J\x1b]0;title\x07" + std::string(50'000'000, 'x') + "\n";
+    auto r = script("wait 1\n" + line);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err.substr(0, 300);
+    EXPECT_NE(r.err.find("'\\x1b[2J\\x1b]0;title\\x07xxx"), std::string::npos) << r.err.substr(0, 300);
+    EXPECT_LT(r.err.size(), 400u);
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(r.err.find('\x07'), std::string::npos);
+}
+
 TEST_F(ProgramTest, SameSeedSameStarsAndLanguageAndScreenshot) {
     const std::string lines = "tapitem btn_play_1_n.png\nwait 3\ndump\n";
     auto a = script(lines);
@@ -166,14 +179,14 @@ TEST_F(ProgramTest, SameSeedSameStarsAndLanguageAndScreenshot) {
     auto da = parseDump(a.out.substr(0, a.out.find('\n')));
     auto db = parseDump(b.out.substr(0, b.out.find('\n')));
     for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 10; ++c) EXPECT_EQ(da["board"][size_t(r)][size_t(c)].i(), db["board"][size_t(r)][size_t(c)].i());
+        for (int c = 0; c < 10; ++c) EXPECT_EQ(da["board"][size_t(r)][size_t(c)].get<int>(), db["board"][size_t(r)][size_t(c)].get<int>());
 
     const std::string png = data + "/menu.png";
     auto zh = script("wait 1\nshot " + png + "\ndump\n", {"--lang", "zh", "--size", "768x1024"});
     ASSERT_EQ(zh.status, 0) << zh.err;
     auto d = parseDump(zh.out.substr(0, zh.out.find('\n')));
-    EXPECT_EQ(d["model"]["language"].i(), 2);
-    EXPECT_TRUE(d["model"]["isPad"].b) << "768 x 1024 is a wide screen";
+    EXPECT_EQ(d["model"]["language"].get<int>(), 2);
+    EXPECT_TRUE(d["model"]["isPad"].get<bool>()) << "768 x 1024 is a wide screen";
     std::ifstream f(png, std::ios::binary);
     char sig[8] = {};
     f.read(sig, 8);

@@ -39,7 +39,7 @@ TEST_F(ProgramTest, ASaveThatCannotBeReadIsLeftAsItIsAndTheSessionFails) {
     gameproc::GameProcess p;
     ASSERT_TRUE(p.start(programtest::program(), headless()));
     auto menu = dumpAfter(p, "wait 0.5\n");
-    EXPECT_EQ(menu["scene"].s, "MenuScene");
+    EXPECT_EQ(menu["scene"].get<std::string>(), "MenuScene");
     p.send("hostcoins\nbackground\nforeground\nquit\n");
     EXPECT_EQ(p.wait(), 1) << p.errors();
     const std::string err = p.errors();

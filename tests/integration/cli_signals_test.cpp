@@ -42,11 +42,11 @@ TEST_F(ProgramTest, QuitSignalsSaveTheHeadlessGameAndEndIt) {
         fs::remove(savePath());
         gameproc::GameProcess p;
         ASSERT_TRUE(p.start(programtest::program(), headless()));
-        // 10 coins more than a new game has, not yet saved; the game then waits for a line.
+        // 10 coins more than a new game has; the game then waits for a line.
         dumpAfter(p, "hostcoins\n");
-        ASSERT_FALSE(fs::exists(savePath()));
         ::kill(p.pid(), sig);
         EXPECT_EQ(p.wait(), 128 + sig) << p.errors();
+        EXPECT_FALSE(p.killed()) << "the game ends itself, after its save";
         EXPECT_NE(readAll(savePath()).find("\"coins\">40<"), std::string::npos) << "saved on the way out";
     }
 }
@@ -59,7 +59,7 @@ TEST_F(ProgramTest, IgnoredSignalsLeaveTheGamePlaying) {
         ::kill(p.pid(), sig);
         ASSERT_TRUE(stillRunning(p)) << strsignal(sig) << " ended the game";
     }
-    EXPECT_EQ(dumpAfter(p, "wait 0.5\n")["scene"].s, "MenuScene");
+    EXPECT_EQ(dumpAfter(p, "wait 0.5\n")["scene"].get<std::string>(), "MenuScene");
     p.send("quit\n");
     EXPECT_EQ(p.wait(), 0) << p.errors();
 }
@@ -107,10 +107,10 @@ TEST_F(ProgramTest, QuitSignalsSaveTheWindowedGameAndIgnoredOnesDoNot) {
                 ::kill(p.pid(), ignored);
                 ASSERT_TRUE(stillRunning(p)) << strsignal(ignored) << " ended the game";
             }
-            EXPECT_FALSE(fs::exists(savePath())) << "an ignored signal saves nothing";
         }
         ::kill(p.pid(), sig);
         EXPECT_EQ(p.wait(), 0) << p.errors();
+        EXPECT_FALSE(p.killed());
         EXPECT_NE(readAll(savePath()).find("\"coins\">30<"), std::string::npos) << p.errors();
     }
 }

@@ -84,12 +84,12 @@ TEST_F(ProgramTest, KilledAtRandomMomentsTheSaveIsAlwaysWhole) {
 }
 
 TEST_F(ProgramTest, ClassicGameInTheBackgroundThenKilledContinuesOnRestart) {
-    minijson::Value before;
+    nlohmann::json before;
     {
         gameproc::GameProcess p;
         ASSERT_TRUE(p.start(programtest::program(), headless()));
         auto game = dumpAfter(p, "tapitem btn_play_1_n.png\nwait 3\n");
-        ASSERT_EQ(game["scene"].s, "TargetMode");
+        ASSERT_EQ(game["scene"].get<std::string>(), "TargetMode");
         // Two moves, so the board and score differ from a fresh stage.
         for (int move = 0; move < 2; ++move) {
             auto [r, c] = programtest::findGroup(game["board"]);
@@ -97,7 +97,7 @@ TEST_F(ProgramTest, ClassicGameInTheBackgroundThenKilledContinuesOnRestart) {
             game = dumpAfter(p, "tapcell " + std::to_string(r) + " " + std::to_string(c) + "\nwait 3\n");
         }
         before = dumpAfter(p, "background\n");
-        ASSERT_GT(before["scene_state"]["score"].i(), 0);
+        ASSERT_GT(before["scene_state"]["score"].get<int>(), 0);
         p.killHard();
         EXPECT_EQ(p.wait(), 128 + SIGKILL);
     }
@@ -106,15 +106,15 @@ TEST_F(ProgramTest, ClassicGameInTheBackgroundThenKilledContinuesOnRestart) {
     ASSERT_TRUE(p.start(programtest::program(), headless()));
     auto ask = dumpAfter(p, "tapitem btn_play_1_n.png\nwait 1\n");
     bool pop = false;
-    for (const auto& l : ask["layers"].a) pop |= l.s == "PopLayer";
+    for (const auto& l : ask["layers"]) pop |= l.get<std::string>() == "PopLayer";
     ASSERT_TRUE(pop) << "the saved classic game is offered";
     auto after = dumpAfter(p, "tapitem btn_tick_n.png\nwait 3\n");
-    ASSERT_EQ(after["scene"].s, "TargetMode");
-    EXPECT_EQ(after["scene_state"]["stage"].i(), before["scene_state"]["stage"].i());
-    EXPECT_EQ(after["scene_state"]["score"].i(), before["scene_state"]["score"].i());
+    ASSERT_EQ(after["scene"].get<std::string>(), "TargetMode");
+    EXPECT_EQ(after["scene_state"]["stage"].get<int>(), before["scene_state"]["stage"].get<int>());
+    EXPECT_EQ(after["scene_state"]["score"].get<int>(), before["scene_state"]["score"].get<int>());
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c)
-            EXPECT_EQ(after["board"][size_t(r)][size_t(c)].i(), before["board"][size_t(r)][size_t(c)].i())
+            EXPECT_EQ(after["board"][size_t(r)][size_t(c)].get<int>(), before["board"][size_t(r)][size_t(c)].get<int>())
                 << "cell " << r << "," << c;
     p.send("quit\n");
     EXPECT_EQ(p.wait(), 0);

@@ -87,3 +87,36 @@ TEST(JniBridge, Utf8BecomesUtf16WithBadBytesReplaced) {
     EXPECT_EQ(host::utf8ToUtf16("\xc0\xaf"), std::u16string(u"\uFFFD\uFFFD"));  // overlong
     EXPECT_EQ(host::utf8ToUtf16("\xed\xa0\x80"), std::u16string(u"\uFFFD\uFFFD\uFFFD"));  // surrogate
 }
+
+// The bridge calls the Java methods the game uses and no other: a host call
+// naming anything else (System.exit above all) is refused with a message,
+// and a method of the game's under another signature is refused too.
+TEST(JniBridge, OnlyTheGamesOwnJavaMethodsAreCalled) {
+    JNIEnv* env = nullptr;
+    JavaVM* vm = jvmtest::startJvm(LUMORA_JAVA_CLASSES, &env);
+    ASSERT_NE(vm, nullptr);
+    host::JniHost bridge(vm);
+    jvmtest::callStaticString(env, "AdManage", "takeCalls");
+    struct Case { const char* cls; const char* method; const char* signature; std::vector<engine::HostArg> args; };
+    const Case refused[] = {
+        {"java/lang/System", "exit", "(I)V", {3}},
+        {"java/lang/Runtime", "halt", "(I)V", {3}},
+        {"java/lang/System", "gc", "()V", {}},
+        {"AdManage", "rewardNow", "()V", {}},               // the host's own, not the game's
+        {"AdManage", "showBanner", "(I)V", {1}},            // the game's name, another signature
+        {"AdManage", "openURL", "(Ljava/lang/Object;)V", {std::string("x")}},
+        {"org/lumora/game/AppActivity", "showBanner", "()V", {}},  // another class
+        {"AdManage", "showbanner", "()V", {}},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : refused) bridge.callStaticVoidMethod({c.cls, c.method, c.signature, c.args});
+    bridge.callStaticVoidMethod({"AdManage", "showBanner", "()V", {}});
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(jvmtest::callStaticString(env, "AdManage", "takeCalls"), "showBanner()") << "only the allowed call ran";
+    for (const Case& c : refused) {
+        const std::string what = std::string(c.cls) + "." + c.method + c.signature;
+        EXPECT_NE(log.find("refused: " + what), std::string::npos) << what << "\n" << log;
+        EXPECT_FALSE(host::isAllowedJavaCall(c.cls, c.method, c.signature)) << what;
+    }
+    EXPECT_FALSE(env->ExceptionCheck());
+}

@@ -22,6 +22,29 @@ void dropOnce(const std::string& what) {
     if (engine::firstTime("jni.drop." + what)) engine::logMessage("host call dropped: " + what);
 }
 
+// The Java methods the game calls, and nothing else: whatever asks the
+// bridge for another method (System.exit, say) is refused.
+struct JavaMethod { const char* className; const char* method; const char* signature; };
+constexpr JavaMethod kAllowed[] = {
+    {kAdClass, "showBanner", "()V"},
+    {kAdClass, "hideBanner", "()V"},
+    {kAdClass, "showInters", "()V"},
+    {kAdClass, "showRewarded", "()V"},
+    {kAdClass, "openURL", "(Ljava/lang/String;)V"},
+    {kActivityClass, "showLeader", "()V"},
+    {kActivityClass, "upLoadScore", "(ILjava/lang/String;)V"},
+};
+
+// A thread the bridge attached to the JVM is detached when it ends, or the
+// JVM would wait for it for ever when it shuts down.
+struct AttachedThread {
+    JavaVM* vm = nullptr;
+    ~AttachedThread() {
+        if (vm) vm->DetachCurrentThread();
+    }
+};
+thread_local AttachedThread attachedThread;
+
 // AdManage.setCoins(int): the reward of a rewarded advert (the argument is
 // ignored: every call credits 10 coins), carried out on the game's main thread.
 void JNICALL nativeSetCoins(JNIEnv*, jclass, jint) {
@@ -29,6 +52,12 @@ void JNICALL nativeSetCoins(JNIEnv*, jclass, jint) {
 }
 
 }  // namespace
+
+bool isAllowedJavaCall(const std::string& className, const std::string& method, const std::string& signature) {
+    for (const JavaMethod& m : kAllowed)
+        if (className == m.className && method == m.method && signature == m.signature) return true;
+    return false;
+}
 
 std::u16string utf8ToUtf16(const std::string& s) {
     std::u16string out;
@@ -75,13 +104,20 @@ std::u16string utf8ToUtf16(const std::string& s) {
 JNIEnv* JniHost::env() const {
     JNIEnv* env = nullptr;
     if (vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK) return env;
-    if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) return nullptr;
+    JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("lumora-native"), nullptr};
+    if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), &args) != JNI_OK) return nullptr;
+    attachedThread.vm = vm_;
     return env;
 }
 
 void JniHost::callStaticVoidMethod(const engine::HostCall& call) {
-    JNIEnv* e = env();
     const std::string what = call.className + "." + call.method + call.signature;
+    if (!isAllowedJavaCall(call.className, call.method, call.signature)) {
+        if (engine::firstTime("jni.refused." + what))
+            engine::logMessage("host call refused: " + what + " is not a method the game calls");
+        return;
+    }
+    JNIEnv* e = env();
     if (!e) {
         dropOnce(what + " (no Java environment on this thread)");
         return;

@@ -2,7 +2,7 @@
 // Every level is fixed data: its limit kind and amount, its goal type, up to
 // four star colours and the count of each to clear (or the target score in
 // slot 1 for the goals with a score).
-#include "modes/LevelData.h"
+#include "core/LevelTable.h"
 
 const int kType[kLevelCount] = {
     0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0,

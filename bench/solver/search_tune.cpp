@@ -1,0 +1,154 @@
+// Measures the search on chosen boards of a file with chosen weights, one
+// board per line: index, score, nodes, seconds. Used to choose the method and
+// its weights (see README.md beside this file).
+//   search_tune FILE RULES (--time S | --nodes N) [--threads T] [--colours W]
+//               [--groups W] [--singles W] [--seed N] [--boards 1,2,...]
+//   search_tune FILE RULES --greedy 1    the largest group first, for comparison
+//   search_tune --lumora100 SECONDS FIRST LAST   seeded 10 x 10 boards, 5 colours, lumora
+//       rules: per board the hint's line, the line of SECONDS, the player who always takes
+//       the hint, the player who always takes the largest group, the hint's milliseconds
+#include "core/search/Replay.h"
+#include "core/search/Search.h"
+#include "solve/BoardFile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace lumora;
+
+namespace {
+
+// Always the largest group (the first of equal ones in reading order from the bottom left).
+int64_t greedyScore(const search::Board& start, search::RuleSet rules) {
+    std::vector<search::Move> line;
+    search::ReplayResult now = search::replayLine(start, rules, line);
+    for (;;) {
+        int bestRemoved = 0;
+        search::Move best;
+        for (int r = 0; r < start.height; ++r)
+            for (int c = 0; c < start.width; ++c) {
+                line.push_back({r, c});
+                const search::ReplayResult after = search::replayLine(now.board, rules, {line.back()});
+                line.pop_back();
+                const int removed = now.board.stones() - after.board.stones();
+                if (after.legal && removed > bestRemoved) bestRemoved = removed, best = {r, c};
+            }
+        if (bestRemoved == 0) return search::replayLine(start, rules, line).score;
+        line.push_back(best);
+        now = search::replayLine(start, rules, line);
+    }
+}
+
+// The largest group's first cell in reading order from the bottom left.
+bool largestGroup(const search::Board& board, search::RuleSet rules, search::Move& out) {
+    int bestRemoved = 0;
+    for (int r = 0; r < board.height; ++r)
+        for (int c = 0; c < board.width; ++c) {
+            const search::ReplayResult after = search::replayLine(board, rules, {search::Move{r, c}});
+            const int removed = board.stones() - after.board.stones();
+            if (after.legal && removed > bestRemoved) bestRemoved = removed, out = {r, c};
+        }
+    return bestRemoved > 0;
+}
+
+int64_t playAlways(const search::Board& start, search::RuleSet rules, bool hint, double& slowestMs) {
+    std::vector<search::Move> line;
+    search::Board board = start;
+    for (;;) {
+        search::Move m;
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool any = hint ? search::hintMove(board, rules, m) : largestGroup(board, rules, m);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (hint) slowestMs = std::max(slowestMs, ms);
+        if (!any) return search::replayLine(start, rules, line).score;
+        line.push_back(m);
+        board = search::replayLine(board, rules, {m}).board;
+    }
+}
+
+int lumora100(double seconds, int first, int last) {
+    const auto rules = search::RuleSet::Lumora;
+    for (int k = first; k <= last; ++k) {
+        std::mt19937 rng{unsigned(k)};
+        search::Board board(10, 10);
+        for (uint8_t& c : board.cells) c = uint8_t(1 + rng() % 5);
+        search::Budget timed;
+        timed.seconds = seconds;
+        const int64_t hintLine = search::bestLine(board, rules, search::hintBudget()).score;
+        const int64_t timedLine = search::bestLine(board, rules, timed).score;
+        double slowest = 0;
+        const int64_t hintPlayer = playAlways(board, rules, true, slowest);
+        const int64_t greedyPlayer = playAlways(board, rules, false, slowest);
+        std::printf("%d %lld %lld %lld %lld %.1f\n", k, (long long)hintLine, (long long)timedLine,
+                    (long long)hintPlayer, (long long)greedyPlayer, slowest);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--lumora100")
+        return lumora100(std::atof(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: search_tune FILE RULES [options]\n");
+        return 2;
+    }
+    auto rules = search::parseRuleSet(argv[2]);
+    if (!rules) return 2;
+    search::Budget budget;
+    std::vector<int> picked;
+    bool greedy = false;
+    for (int i = 3; i + 1 < argc; i += 2) {
+        const std::string opt = argv[i];
+        const char* v = argv[i + 1];
+        if (opt == "--time") budget.seconds = std::atof(v);
+        else if (opt == "--nodes") budget.nodes = std::strtoull(v, nullptr, 10);
+        else if (opt == "--threads") budget.threads = std::atoi(v);
+        else if (opt == "--colours") budget.weights.colours = std::atof(v);
+        else if (opt == "--groups") budget.weights.groups = std::atof(v);
+        else if (opt == "--singles") budget.weights.singles = std::atof(v);
+        else if (opt == "--spread") budget.weights.spread = std::atof(v);
+        else if (opt == "--greedy") greedy = std::atoi(v) != 0;
+        else if (opt == "--keep") budget.weights.keep = std::atof(v);
+        else if (opt == "--seed") budget.seed = std::strtoull(v, nullptr, 10);
+        else if (opt == "--boards") {
+            std::stringstream list(v);
+            for (std::string n; std::getline(list, n, ',');) picked.push_back(std::atoi(n.c_str()));
+        } else {
+            std::fprintf(stderr, "unknown option %s\n", opt.c_str());
+            return 2;
+        }
+    }
+    std::ifstream in(argv[1]);
+    std::vector<search::Board> boards;
+    std::string error;
+    if (!solve::readBoards(in, *rules, boards, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    if (picked.empty())
+        for (size_t k = 0; k < boards.size(); ++k) picked.push_back(int(k) + 1);
+    for (int k : picked) {
+        if (k < 1 || k > int(boards.size())) continue;
+        if (greedy) {
+            std::printf("%d %lld 0 0\n", k, (long long)greedyScore(boards[size_t(k - 1)], *rules));
+            continue;
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        search::Search s(boards[size_t(k - 1)], *rules, budget);
+        const search::Line line = s.run();
+        const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("%d %lld %llu %.2f\n", k, (long long)line.score, (unsigned long long)s.nodes(), secs);
+        std::fflush(stdout);
+    }
+    return 0;
+}

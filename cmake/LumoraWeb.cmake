@@ -1,0 +1,77 @@
+# The game for the browser, compiled by Emscripten (scripts/web drives it):
+# the same engine and game sources, on SDL2, SDL2_image, SDL2_ttf (FreeType),
+# SDL2_mixer and pugixml built from Debian's sources by web/deps/build into
+# LUMORA_WEB_DEPS. The baked assets come from a native build's asset folder
+# (LUMORA_WEB_ASSETS) and are packed into lumora.data; the page, its script
+# and the game land in ${CMAKE_BINARY_DIR}/site, ready to be served.
+
+set(LUMORA_WEB_DEPS "" CACHE PATH "Install prefix of the libraries built for the browser (web/deps/build)")
+set(LUMORA_WEB_ASSETS "" CACHE PATH "A native build's baked asset folder (build/assets)")
+if(NOT LUMORA_WEB_DEPS OR NOT EXISTS ${LUMORA_WEB_DEPS}/lib/libSDL2.a)
+  message(FATAL_ERROR "LUMORA_WEB_DEPS must name the libraries built by web/deps/build (scripts/web does it)")
+endif()
+if(NOT LUMORA_WEB_ASSETS OR NOT EXISTS ${LUMORA_WEB_ASSETS}/buttons.plist)
+  message(FATAL_ERROR "LUMORA_WEB_ASSETS must name a baked asset folder (scripts/web bakes one)")
+endif()
+list(PREPEND CMAKE_PREFIX_PATH ${LUMORA_WEB_DEPS})
+list(PREPEND CMAKE_FIND_ROOT_PATH ${LUMORA_WEB_DEPS})
+
+find_package(SDL2 CONFIG REQUIRED)
+find_package(freetype CONFIG REQUIRED)
+# PNG comes from SDL2_image's built-in loader; its package file asks for
+# libpng all the same.
+add_library(PNG::PNG INTERFACE IMPORTED)
+find_package(SDL2_image CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+find_package(pugixml CONFIG REQUIRED)
+
+# The engine links "PkgConfig::SDL2" natively: here the same name stands for
+# the libraries built for the browser.
+add_library(lumora_web_sdl INTERFACE)
+target_link_libraries(lumora_web_sdl INTERFACE
+  SDL2_mixer::SDL2_mixer-static SDL2_ttf::SDL2_ttf-static SDL2_image::SDL2_image-static
+  freetype SDL2::SDL2-static)
+add_library(PkgConfig::SDL2 ALIAS lumora_web_sdl)
+
+set(LUMORA_JNI OFF)
+set(LUMORA_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+add_custom_target(lumora_assets)  # baked by the native build named in LUMORA_WEB_ASSETS
+
+add_subdirectory(engine)
+add_subdirectory(src)
+
+file(GLOB LUMORA_WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/web/*.cpp)
+target_sources(lumora PRIVATE ${LUMORA_WEB_SOURCES})
+set_target_properties(lumora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LUMORA_WEB_SITE} SUFFIX ".js")
+
+# What the page may call, and how the game is packed. One thread, no
+# cross-origin isolation; memory grows with the board's textures.
+file(GLOB_RECURSE LUMORA_WEB_ASSET_FILES CONFIGURE_DEPENDS ${LUMORA_WEB_ASSETS}/*)
+set(web_exports _main _lumora_command _lumora_set_hidden _lumora_draw_now _lumora_unlock_audio _lumora_frame_stats)
+list(JOIN web_exports "," web_exports)
+target_link_options(lumora PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  -sEXIT_RUNTIME=0
+  -sEXPORTED_FUNCTIONS=${web_exports}
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  -sMIN_WEBGL_VERSION=1
+  -lidbfs.js
+  "SHELL:--preload-file ${LUMORA_WEB_ASSETS}@/assets"
+  "SHELL:--exclude-file ${LUMORA_WEB_ASSETS}/icons"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/page/pre.js")
+set_property(TARGET lumora APPEND PROPERTY LINK_DEPENDS ${LUMORA_WEB_ASSET_FILES} ${PROJECT_SOURCE_DIR}/web/page/pre.js)
+
+# The page and its script beside the game.
+set(web_page_files index.html lumora-page.js lumora-page.css)
+set(web_page_outputs)
+foreach(f ${web_page_files})
+  add_custom_command(OUTPUT ${LUMORA_WEB_SITE}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/page/${f} ${LUMORA_WEB_SITE}/${f}
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/page/${f}
+    VERBATIM)
+  list(APPEND web_page_outputs ${LUMORA_WEB_SITE}/${f})
+endforeach()
+add_custom_target(lumora_web_page ALL DEPENDS ${web_page_outputs})

@@ -1,0 +1,146 @@
+#include "engine/platform/BrowserLoop.h"
+
+#ifdef __EMSCRIPTEN__
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Director.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/HostCalls.h"
+#include "engine/platform/Letterbox.h"
+#include "engine/platform/WindowView.h"
+
+namespace engine::browser {
+
+namespace {
+
+struct Loop {
+    Application* app = nullptr;
+    WindowView* view = nullptr;
+    std::unique_ptr<WindowLoop> window;
+    std::function<void()> afterFrame;
+    bool virtualClock = false;
+    bool hidden = false;          // as the page last said
+    bool appInBackground = false; // sent there directly, on the virtual clock
+    FrameStats stats;
+};
+
+Loop& loop() {
+    static Loop l;
+    return l;
+}
+
+void setViewport() {
+    Loop& l = loop();
+    if (!l.view) return;
+    Director* d = Director::getInstance();
+    Scene* shown = d->getShownScene();
+    Size scene = shown ? shown->getContentSize() : Size();
+    if (scene.width <= 0 || scene.height <= 0) scene = d->getVisibleSize();
+    const Letterbox lb = fitScene(scene, l.view->drawableSize());
+    l.view->renderer().setViewport(lb.scale, lb.frameW, lb.frameH, lb.offX, lb.offY);
+}
+
+void count(double startMs) {
+    FrameStats& s = loop().stats;
+    const double ms = emscripten_get_now() - startMs;
+    s.frames += 1;
+    s.totalMs += ms;
+    s.maxMs = std::max(s.maxMs, ms);
+}
+
+void onBrowserFrame(void*) {
+    Loop& l = loop();
+    if (l.virtualClock) {
+        // The page's own input cannot reach a scripted game.
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+        }
+    } else {
+        const double start = emscripten_get_now();
+        l.window->step();
+        count(start);
+    }
+    if (l.afterFrame) l.afterFrame();
+}
+
+// The window loop hears of the page's visibility as a window minimised or
+// restored, and acts on it at once.
+void tellWindowLoop(bool hidden) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = hidden ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+    SDL_PushEvent(&e);
+    if (hidden) loop().window->step();  // the save is written before the page goes
+}
+
+}  // namespace
+
+bool attachCanvas() {
+    Director* d = Director::getInstance();
+    WindowView* view = WindowView::open("Lumora", Size());
+    if (!view) return false;
+    view->autorelease();
+    d->setOpenGLView(view);
+    d->setRenderer(&view->renderer());
+    loop().view = view;
+    setViewport();
+    return true;
+}
+
+bool startFrameLoop(Application& app, std::function<void()> afterFrame) {
+    Loop& l = loop();
+    l.app = &app;
+    l.afterFrame = std::move(afterFrame);
+    l.window = std::make_unique<WindowLoop>(app);
+    if (!l.window->start()) return false;
+    emscripten_set_main_loop_arg(onBrowserFrame, nullptr, 0, 0);
+    return true;
+}
+
+void setVirtualClock(bool on) { loop().virtualClock = on; }
+
+bool isVirtualClock() { return loop().virtualClock; }
+
+void setHidden(bool hidden) {
+    Loop& l = loop();
+    if (!l.app || !l.window) return;
+    l.hidden = hidden;
+    if (!l.virtualClock) {
+        tellWindowLoop(hidden);
+        return;
+    }
+    // On the virtual clock no browser frame runs the window loop: the app
+    // hears of it directly, as in the headless game.
+    if (hidden == l.appInBackground) return;
+    l.appInBackground = hidden;
+    if (hidden) l.app->applicationDidEnterBackground();
+    else l.app->applicationWillEnterForeground();
+}
+
+void stepFrame(float dt) {
+    const double start = emscripten_get_now();
+    setViewport();
+    Director::getInstance()->tick(dt);
+    if (Host* host = HostCalls::getInstance()->getHost()) host->update(dt);
+    count(start);
+}
+
+void drawNow() {
+    setViewport();
+    Director::getInstance()->drawScene();
+}
+
+FrameStats takeFrameStats() {
+    FrameStats s = loop().stats;
+    loop().stats = FrameStats{};
+    return s;
+}
+
+}  // namespace engine::browser
+
+#endif  // __EMSCRIPTEN__

@@ -1,0 +1,50 @@
+// The game in a web page (Emscripten builds only): the canvas as the game's
+// window, and the frame loop on the browser's frame callback. One thread;
+// nothing here blocks. Elsewhere these are not built.
+#pragma once
+
+#include <functional>
+
+namespace engine {
+
+class Application;
+
+namespace browser {
+
+// Opens the page's canvas as the game's window and attaches it to the
+// director (view and WebGL renderer), before the app launches. False when
+// the browser gives no WebGL (the reason is logged).
+bool attachCanvas();
+
+// Launches the app in the canvas and starts the frame loop: each of the
+// browser's frames is one step of the engine's window loop (the pending
+// input, then one frame on the real elapsed time). `afterFrame` runs at the
+// end of every browser frame, also on the virtual clock. False when the
+// game cannot start (the reason is logged).
+bool startFrameLoop(Application& app, std::function<void()> afterFrame);
+
+// While on, the game runs on the virtual clock only (a script drives the
+// page): the browser's frames advance nothing, and the page's own mouse,
+// touch and key input is dropped so that it cannot change a scripted game.
+void setVirtualClock(bool on);
+bool isVirtualClock();
+
+// The page was hidden or shown: the app goes to the background (and saves,
+// before this returns) or comes back, once each way.
+void setHidden(bool hidden);
+
+// One frame of the game on the given time step, with its CPU time counted
+// (tick, host and draw calls); the virtual clock's frames go through here.
+void stepFrame(float dt);
+// Draws the current frame into the canvas now (for a picture of it).
+void drawNow();
+
+// The CPU time of the frames stepped since the last take, in milliseconds.
+struct FrameStats {
+    long frames = 0;
+    double totalMs = 0, maxMs = 0;
+};
+FrameStats takeFrameStats();
+
+}  // namespace browser
+}  // namespace engine

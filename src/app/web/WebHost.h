@@ -1,0 +1,16 @@
+// The host of the game in a web page: the desktop host's simulated adverts
+// and local leaderboard, drawn in the canvas; web pages open in a new tab
+// (http and https addresses only).
+#pragma once
+
+#include "host/DesktopHost.h"
+
+namespace web {
+
+class WebHost : public host::DesktopHost {
+public:
+    using DesktopHost::DesktopHost;
+    void callStaticVoidMethod(const engine::HostCall& call) override;
+};
+
+}  // namespace web

@@ -1,0 +1,92 @@
+#include "controls/FocusTargets.h"
+
+#include <algorithm>
+#include <string>
+
+#include "controls/KeyControls.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/nodes/ScrollView.h"
+#include "model/GameModel.h"
+#include "ui/LevelScene.h"
+#include "ui/LevelSprite.h"
+#include "ui/PopLayer.h"
+
+using namespace engine;
+
+namespace controls {
+
+namespace {
+
+constexpr int kStart = 10;
+
+bool inside(const Node* n, const Node* ancestor) {
+    for (; n; n = n->getParent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+// The frame of the button a screen (or its open panel) starts on.
+std::string startFrame(Scene* scene, Node* panel) {
+    GameModel* model = GameModel::shareModel();
+    const std::string name = panel ? panel->className() : scene->className();
+    if (auto* pop = dynamic_cast<PopLayer*>(panel))
+        return pop->popType == PopLayer::kQuestion && !pop->isRetry ? "btn_tick_n.png" : "btn_close_n.png";
+    if (name == "PauseLayer") return "btn_continue_n.png";
+    if (name == "WinLayer") return model->levelStars != 0 ? "btn_next_n.png" : "btn_replay_n.png";
+    if (name == "OverScene") return "btn_replay_n.png";
+    if (name == "MenuScene") return "btn_play_" + std::to_string(model->language) + "_n.png";
+    return "";
+}
+
+// Scrolls the level selection so that the tile's row is in its window.
+void revealTile(ScrollView* view, LevelSprite* tile) {
+    const float pitch = tile->getContentSize().height + 84;
+    const float y = tile->getPositionY() + view->getContentOffset().y;  // in the window
+    const float window = view->getViewSize().height;
+    float offset = view->getContentOffset().y;
+    if (y + pitch / 2 > window) offset -= y + pitch / 2 - window;
+    else if (y - pitch / 2 < 0) offset -= y - pitch / 2;
+    const float lo = view->minContainerOffset().y, hi = view->maxContainerOffset().y;
+    offset = std::min(std::max(offset, lo), hi);
+    if (offset != view->getContentOffset().y) view->setContentOffset(Vec2(0, offset));
+}
+
+void addLevelTiles(LevelScene* scene, std::vector<FocusTarget>& out) {
+    if (!scene->scrollView) return;
+    const int highest = GameModel::shareModel()->level;
+    for (LevelSprite* tile : scene->levelTiles) {
+        if (!tile || !tile->getSpriteFrame()) continue;  // a tile without its image takes no taps
+        FocusTarget t;
+        t.node = tile;
+        Rect box = tile->getBoundingBox();
+        t.box = tile->getParent()->nodeToWorldTransform().applyToRect(box);
+        t.name = tile->isLocked() ? "level2.png" : "level1.png";
+        t.start = tile->levelIndex == highest ? kStart : 0;
+        t.round = false;
+        ScrollView* view = scene->scrollView;
+        Ptr<LevelSprite> keep(tile);
+        t.reveal = [view, keep] { revealTile(view, keep.get()); };
+        out.push_back(std::move(t));
+    }
+}
+
+}  // namespace
+
+std::vector<FocusTarget> focusTargets(Scene* scene) {
+    std::vector<FocusTarget> out = FocusRing::menuItemTargets(scene);
+    if (!scene) return out;
+    Node* panel = openPanel(scene);
+    if (panel)  // a panel or dialog keeps the focus to itself
+        out.erase(std::remove_if(out.begin(), out.end(),
+                                 [&](const FocusTarget& t) { return !inside(t.node.get(), panel); }),
+                  out.end());
+    else if (auto* levels = dynamic_cast<LevelScene*>(scene))
+        addLevelTiles(levels, out);
+    const std::string start = startFrame(scene, panel);
+    for (FocusTarget& t : out)
+        if (!start.empty() && t.name == start) t.start = kStart;
+    return out;
+}
+
+}  // namespace controls

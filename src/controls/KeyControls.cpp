@@ -1,0 +1,115 @@
+#include "controls/KeyControls.h"
+
+#include <string>
+
+#include "controls/FocusTargets.h"
+#include "engine/core/Director.h"
+#include "engine/input/FocusRing.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/input/Keyboard.h"
+#include "engine/nodes/Menu.h"
+#include "model/GameModel.h"
+
+using namespace engine;
+
+namespace controls {
+
+namespace {
+
+bool isClass(const Node* n, const char* name) { return n && n->className() == name; }
+
+bool visibleWithAncestors(const Node* n) {
+    for (; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
+MenuItem* findButton(Node* n, const std::string& frame) {
+    if (!n) return nullptr;
+    if (auto* item = dynamic_cast<MenuItem*>(n)) {
+        auto* menu = dynamic_cast<Menu*>(item->getParent());
+        if (menu && menu->isEnabled() && item->isEnabled() && item->normalImageName() == frame &&
+            visibleWithAncestors(item))
+            return item;
+        return nullptr;  // not inside items
+    }
+    for (Node* child : n->getChildren())
+        if (MenuItem* found = findButton(child, frame)) return found;
+    return nullptr;
+}
+
+// Escape, and the controller's B: back without losing anything.
+void goBack(Scene* scene) {
+    Node* panel = openPanel(scene);
+    if (isClass(panel, "PauseLayer")) {
+        pressButton(panel, "btn_continue_n.png");
+        return;
+    }
+    if (panel) return;  // a dialog waits for its answer
+    if (isClass(scene, "LevelScene")) pressButton(scene, "btn_exit_n.png");
+    else pressButton(scene, "btn_pause_n.png");  // a board pauses (only play scenes have it)
+}
+
+// The controller's Start: pause and resume.
+void pauseOrResume(Scene* scene) {
+    Node* panel = openPanel(scene);
+    if (isClass(panel, "PauseLayer")) pressButton(panel, "btn_continue_n.png");
+    else if (!panel) pressButton(scene, "btn_pause_n.png");
+}
+
+// M: the sound button on the screen if there is one (even on the folded
+// settings panel), so its picture follows; else the setting alone.
+void switchSound(Scene* scene) {
+    GameModel* model = GameModel::shareModel();
+    const char* frame = model->sound ? "btn_sound_n.png" : "btn_sound_c.png";
+    Node* panel = openPanel(scene);
+    if (isClass(panel, "PauseLayer") && pressButton(panel, frame)) return;
+    if (!panel && pressButton(scene, frame)) return;
+    if (isClass(scene, "MenuScene") && pressButton(scene, frame)) return;  // under the rating request
+    model->sound = !model->sound;
+}
+
+}  // namespace
+
+Node* openPanel(Scene* scene) {
+    if (!scene) return nullptr;
+    const auto& children = scene->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (isClass(*it, "PauseLayer") || isClass(*it, "PopLayer") || isClass(*it, "WinLayer")) return *it;
+    return nullptr;
+}
+
+bool pressButton(Node* within, const char* frame) {
+    MenuItem* item = findButton(within, frame);
+    if (!item) return false;
+    item->activate();
+    return true;
+}
+
+bool handleKey(const KeyEvent& e) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return false;
+    const bool plain = !e.ctrl && !e.shift;
+    switch (e.code) {
+    case key::Escape:
+    case key::PadB:
+        if (!e.repeat) goBack(scene);
+        return true;
+    case key::PadStart:
+        if (!e.repeat) pauseOrResume(scene);
+        return true;
+    case key::letter('m'):
+        if (!plain) return false;
+        if (!e.repeat) switchSound(scene);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void installKeyControls() {
+    InputDispatcher::getInstance()->setKeyHandler(handleKey);
+    FocusRing::getInstance()->setProvider(focusTargets);
+}
+
+}  // namespace controls

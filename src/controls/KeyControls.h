@@ -1,0 +1,29 @@
+// The game's keys and controller buttons, beside the focus ring's arrows
+// and Enter: Escape never discards progress (a board pauses, the pause panel
+// resumes, the level selection goes back to the menu, a dialog ignores it);
+// M switches the sound; the controller's B goes back as Escape does and its
+// Start pauses and resumes. Installed once at launch.
+#pragma once
+
+namespace engine {
+struct KeyEvent;
+class Node;
+class Scene;
+}
+
+namespace controls {
+
+void installKeyControls();
+
+// The key rules on the running scene; true when the key was used.
+bool handleKey(const engine::KeyEvent& e);
+
+// The topmost panel or dialog open on the scene (pause panel, pop-up, win
+// panel), or null.
+engine::Node* openPanel(engine::Scene* scene);
+
+// Presses the enabled button showing `frame` under `within` as a tap would;
+// false when there is none.
+bool pressButton(engine::Node* within, const char* frame);
+
+}  // namespace controls

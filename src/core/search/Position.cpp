@@ -1,0 +1,144 @@
+#include "core/search/Position.h"
+
+#include <cstring>
+
+namespace lumora::search::detail {
+
+namespace {
+
+// Row and column of every column-major cell, for the largest board height
+// the geometry can have; built once.
+struct CellTables {
+    uint8_t row[kMaxSide + 1][kMaxCells];
+    uint8_t col[kMaxSide + 1][kMaxCells];
+    CellTables() {
+        for (int h = 1; h <= kMaxSide; ++h)
+            for (int p = 0; p < kMaxCells; ++p) {
+                row[h][p] = uint8_t(p % h);
+                col[h][p] = uint8_t(p / h);
+            }
+    }
+};
+const CellTables& tables() {
+    static const CellTables t;
+    return t;
+}
+
+}  // namespace
+
+void loadCells(const Board& board, uint8_t* cells) {
+    for (int c = 0; c < board.width; ++c)
+        for (int r = 0; r < board.height; ++r) cells[c * board.height + r] = board.at(r, c);
+}
+
+void analyse(const Geometry& g, const uint8_t* cells, Scratch& s, Analysis& out) {
+    const int h = g.height, w = g.width;
+    const uint8_t* rowOf = tables().row[h];
+    const uint8_t* colOf = tables().col[h];
+    out.groupCount = 0;
+    out.stones = 0;
+    out.groupPoints = 0;
+    out.singles = 0;
+    std::memset(out.colourCount, 0, sizeof out.colourCount);
+    std::memset(out.colourGroups, 0, sizeof out.colourGroups);
+    const uint32_t stamp = s.nextStamp();
+    for (int c = 0; c < w; ++c) {
+        const int base = c * h;
+        for (int r = 0; r < h; ++r) {
+            const int start = base + r;
+            const uint8_t v = cells[start];
+            if (v == 0) break;  // stones lie on each other: nothing above a hole
+            if (s.seen[start] == stamp) continue;
+            s.seen[start] = stamp;
+            int top = 0, size = 0;
+            s.stack[top++] = uint16_t(start);
+            while (top > 0) {
+                const int p = s.stack[--top];
+                ++size;
+                const int pr = rowOf[p], pc = colOf[p];
+                if (pr + 1 < h && cells[p + 1] == v && s.seen[p + 1] != stamp) {
+                    s.seen[p + 1] = stamp;
+                    s.stack[top++] = uint16_t(p + 1);
+                }
+                if (pr > 0 && cells[p - 1] == v && s.seen[p - 1] != stamp) {
+                    s.seen[p - 1] = stamp;
+                    s.stack[top++] = uint16_t(p - 1);
+                }
+                if (pc + 1 < w && cells[p + h] == v && s.seen[p + h] != stamp) {
+                    s.seen[p + h] = stamp;
+                    s.stack[top++] = uint16_t(p + h);
+                }
+                if (pc > 0 && cells[p - h] == v && s.seen[p - h] != stamp) {
+                    s.seen[p - h] = stamp;
+                    s.stack[top++] = uint16_t(p - h);
+                }
+            }
+            out.stones += size;
+            out.colourCount[v] += size;
+            ++out.colourGroups[v];
+            if (size >= 2) {
+                out.groups[out.groupCount++] = Group{uint16_t(start), uint16_t(size), v};
+                out.groupPoints += groupScore(g.rules, size);
+            } else {
+                ++out.singles;
+            }
+        }
+    }
+}
+
+int applyMove(const Geometry& g, uint8_t* cells, int cell, Scratch& s) {
+    const int h = g.height, w = g.width;
+    const uint8_t* rowOf = tables().row[h];
+    const uint8_t* colOf = tables().col[h];
+    const uint8_t v = cells[cell];
+    if (v == 0) return 0;
+    int top = 0, removed = 0;
+    int minCol = colOf[cell], maxCol = minCol;
+    cells[cell] = 0;
+    s.stack[top++] = uint16_t(cell);
+    while (top > 0) {
+        const int p = s.stack[--top];
+        ++removed;
+        const int pr = rowOf[p], pc = colOf[p];
+        if (pc < minCol) minCol = pc;
+        if (pc > maxCol) maxCol = pc;
+        if (pr + 1 < h && cells[p + 1] == v) { cells[p + 1] = 0; s.stack[top++] = uint16_t(p + 1); }
+        if (pr > 0 && cells[p - 1] == v) { cells[p - 1] = 0; s.stack[top++] = uint16_t(p - 1); }
+        if (pc + 1 < w && cells[p + h] == v) { cells[p + h] = 0; s.stack[top++] = uint16_t(p + h); }
+        if (pc > 0 && cells[p - h] == v) { cells[p - h] = 0; s.stack[top++] = uint16_t(p - h); }
+    }
+    // Gravity in the columns the group touched.
+    for (int c = minCol; c <= maxCol; ++c) {
+        uint8_t* col = cells + c * h;
+        int to = 0;
+        for (int r = 0; r < h; ++r)
+            if (col[r] != 0) col[to++] = col[r];
+        for (int r = to; r < h; ++r) col[r] = 0;
+    }
+    if (g.closeColumns) {
+        int to = 0;
+        for (int c = 0; c < w; ++c) {
+            if (cells[c * h] == 0) continue;
+            if (c != to) std::memcpy(cells + to * h, cells + c * h, size_t(h));
+            ++to;
+        }
+        if (to < w) std::memset(cells + to * h, 0, size_t(w - to) * h);
+    }
+    return removed;
+}
+
+uint64_t hashCells(const uint8_t* cells, int count) {
+    uint64_t hash = 0x9e3779b97f4a7c15ull ^ uint64_t(count);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, cells + i, 8);
+        hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+        hash ^= hash >> 32;
+    }
+    for (; i < count; ++i) hash = (hash ^ cells[i]) * 0xc4ceb9fe1a85ec53ull;
+    hash ^= hash >> 29;
+    return hash;
+}
+
+}  // namespace lumora::search::detail

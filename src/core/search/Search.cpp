@@ -1,0 +1,438 @@
+#include "core/search/Search.h"
+
+#include "core/search/Position.h"
+#include "core/search/WorkerPool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace lumora::search {
+
+using namespace detail;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Candidate {
+    double eval;
+    uint64_t hash;
+    uint32_t parent;
+    uint16_t move;
+};
+
+bool ranksBefore(const Candidate& a, const Candidate& b) {
+    if (a.eval != b.eval) return a.eval > b.eval;
+    return a.hash < b.hash;
+}
+
+// Candidates of one level with equal boards folded into the best of them,
+// and never more than `capacity` kept: when full, only the best `keep` stay.
+class CandidateSet {
+public:
+    void reserve(size_t capacity, size_t keep) {
+        capacity_ = capacity;
+        keep_ = std::min(keep, capacity);
+        items_.resize(capacity);
+        size_t slots = 16;
+        while (slots < capacity * 2) slots *= 2;
+        slots_.assign(slots, Slot{});
+        stamp_ = 0;
+        clear();
+    }
+    void clear() {
+        count_ = 0;
+        dropped_ = false;
+        if (++stamp_ == 0) {
+            std::fill(slots_.begin(), slots_.end(), Slot{});
+            stamp_ = 1;
+        }
+    }
+    void add(const Candidate& c) {
+        Slot* slot = find(c.hash);
+        if (slot->stamp == stamp_) {
+            Candidate& old = items_[slot->index];
+            if (ranksBefore(c, old)) old = c;
+            return;
+        }
+        if (count_ == capacity_) {
+            prune(keep_);
+            slot = find(c.hash);
+        }
+        *slot = Slot{stamp_, uint32_t(count_)};
+        items_[count_++] = c;
+    }
+    // Keeps the best `keep`, in rank order.
+    void prune(size_t keep) {
+        if (count_ > keep) {
+            dropped_ = true;
+            std::nth_element(items_.begin(), items_.begin() + long(keep), items_.begin() + long(count_),
+                             ranksBefore);
+            count_ = keep;
+        }
+        std::sort(items_.begin(), items_.begin() + long(count_), ranksBefore);
+        reindex();
+    }
+    size_t size() const { return count_; }
+    bool dropped() const { return dropped_; }  // since clear()
+    const Candidate& operator[](size_t i) const { return items_[i]; }
+
+private:
+    struct Slot {
+        uint32_t stamp = 0;
+        uint32_t index = 0;
+    };
+    Slot* find(uint64_t hash) {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (s.stamp != stamp_ || items_[s.index].hash == hash) return &s;
+        }
+    }
+    void reindex() {
+        const size_t n = count_;
+        if (++stamp_ == 0) {
+            std::fill(slots_.begin(), slots_.end(), Slot{});
+            stamp_ = 1;
+        }
+        for (size_t i = 0; i < n; ++i) *find(items_[i].hash) = Slot{stamp_, uint32_t(i)};
+    }
+
+    std::vector<Candidate> items_;
+    std::vector<Slot> slots_;
+    size_t count_ = 0, capacity_ = 0, keep_ = 0;
+    uint32_t stamp_ = 0;
+    bool dropped_ = false;
+};
+
+struct ThreadContext {
+    Scratch scratch;
+    Analysis parent;
+    Analysis child;
+    alignas(8) uint8_t cells[kMaxCells + 8] = {};
+    CandidateSet candidates;
+    std::vector<uint16_t> line;  // reserved once: rebuilding a line never allocates
+};
+
+}  // namespace
+
+struct Search::Impl {
+    Geometry geo;
+    int stride = 0;  // bytes a board takes in the beam, a multiple of 8
+    int maxLevels = 0;
+    std::vector<uint8_t> root;
+    Budget budget;
+    Clock::time_point start, deadline;
+
+    WorkerPool pool;
+    std::vector<std::unique_ptr<ThreadContext>> contexts;
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> stopped{false};
+    std::atomic<uint64_t> nodeCount{0};
+
+    mutable std::mutex bestMutex;
+    std::atomic<int64_t> bestScore{INT64_MIN};
+    std::vector<Move> bestMoves;
+
+    // The beam of the running pass.
+    size_t width = 0;
+    std::vector<uint8_t> cur, next;
+    std::vector<int64_t> curScore, nextScore;
+    std::vector<uint32_t> histParent;  // [level * width + slot]
+    std::vector<uint16_t> histMove;
+    CandidateSet merged;
+    uint64_t jitterSeed = 0;
+    double pieceShare[kMaxCells + 1];  // k^-spread
+    int keptColour = 0;                // the start's most frequent colour
+    double singlePenalty = 0;
+
+    Impl(const Board& board, RuleSet rules, const Budget& b)
+        : budget(b), pool(std::max(1, b.threads)) {
+        if (budget.seconds <= 0 && budget.nodes == 0) budget.nodes = kHintNodes;
+        geo.width = board.width;
+        geo.height = board.height;
+        geo.cells = board.width * board.height;
+        geo.rules = rules;
+        geo.closeColumns = closesColumns(rules);
+        stride = (geo.cells + 7) / 8 * 8;
+        maxLevels = geo.cells / 2 + 1;
+        root.assign(size_t(stride), 0);
+        loadCells(board, root.data());
+        for (int t = 0; t < pool.size(); ++t) {
+            contexts.push_back(std::make_unique<ThreadContext>());
+            contexts.back()->line.reserve(size_t(maxLevels));
+        }
+        bestMoves.reserve(size_t(maxLevels));
+        int counts[kMaxColours + 1] = {};
+        for (uint8_t v : board.cells) ++counts[v];
+        for (int c = 1; c <= kMaxColours; ++c)
+            if (counts[c] > counts[keptColour] || keptColour == 0) keptColour = c;
+        if (budget.weights.keep == 0) keptColour = 0;  // every colour alike
+        singlePenalty = budget.weights.singles * (rules == RuleSet::Standard ? 1 : 5);
+        pieceShare[0] = 1;
+        for (int k = 1; k <= kMaxCells; ++k) pieceShare[k] = std::pow(double(k), -budget.weights.spread);
+    }
+
+    Move toMove(int cell) const { return Move{cell % geo.height, cell / geo.height}; }
+
+    double evaluate(const Analysis& a, int64_t score, uint64_t hash) const {
+        double colours = 0;
+        for (int c = 1; c <= kMaxColours; ++c)
+            if (a.colourCount[c] >= 2 && c != keptColour)
+                colours += double(groupScore(geo.rules, a.colourCount[c])) * pieceShare[a.colourGroups[c]];
+        const Weights& w = budget.weights;
+        const int kept = a.colourCount[keptColour];
+        const double keptPoints = kept >= 2 ? double(groupScore(geo.rules, kept)) * pieceShare[a.colourGroups[keptColour]] : 0;
+        const double jitter = double(((hash ^ jitterSeed) * 0x9e3779b97f4a7c15ull) >> 40) / double(1 << 24);
+        return double(score) + w.colours * colours + w.keep * keptPoints + w.groups * double(a.groupPoints) -
+               singlePenalty * a.singles + jitter;
+    }
+
+    bool budgetSpent() {
+        if (cancelled.load(std::memory_order_relaxed)) return true;
+        if (budget.nodes > 0 && nodeCount.load(std::memory_order_relaxed) >= budget.nodes) return true;
+        if (budget.seconds > 0 && Clock::now() >= deadline) return true;
+        return false;
+    }
+
+    void record(const std::vector<uint16_t>& cellsOfLine, int64_t score) {
+        if (score <= bestScore.load(std::memory_order_relaxed)) return;
+        std::lock_guard<std::mutex> lock(bestMutex);
+        if (score <= bestScore.load(std::memory_order_relaxed)) return;
+        bestMoves.clear();
+        for (uint16_t cell : cellsOfLine) bestMoves.push_back(toMove(cell));
+        bestScore.store(score, std::memory_order_relaxed);
+    }
+
+    // The moves that led to `slot` of `level`, first move first.
+    void lineOf(int level, uint32_t slot, std::vector<uint16_t>& out) const {
+        out.resize(size_t(level));
+        for (int l = level; l >= 1; --l) {
+            const size_t at = size_t(l) * width + slot;
+            out[size_t(l - 1)] = histMove[at];
+            slot = histParent[at];
+        }
+    }
+
+    // Plays on from a board by the best-ranked next move until the board ends.
+    void finishGreedily(ThreadContext& tc, const uint8_t* from, int64_t score, std::vector<uint16_t>& line) {
+        alignas(8) uint8_t board[kMaxCells + 8];
+        std::memcpy(board, from, size_t(stride));
+        for (;;) {
+            analyse(geo, board, tc.scratch, tc.parent);
+            if (tc.parent.groupCount == 0) {
+                record(line, score + endBonus(geo.rules, tc.parent.stones));
+                return;
+            }
+            double bestEval = 0;
+            int bestCell = -1;
+            int64_t bestPoints = 0;
+            for (int i = 0; i < tc.parent.groupCount; ++i) {
+                const Group& g = tc.parent.groups[i];
+                std::memcpy(tc.cells, board, size_t(stride));
+                applyMove(geo, tc.cells, g.cell, tc.scratch);
+                analyse(geo, tc.cells, tc.scratch, tc.child);
+                const int64_t points = groupScore(geo.rules, g.size);
+                double e = evaluate(tc.child, score + points, hashCells(tc.cells, stride));
+                if (tc.child.groupCount == 0) e = double(score + points + endBonus(geo.rules, tc.child.stones));
+                if (bestCell < 0 || e > bestEval) {
+                    bestEval = e;
+                    bestCell = g.cell;
+                    bestPoints = points;
+                }
+            }
+            applyMove(geo, board, bestCell, tc.scratch);
+            score += bestPoints;
+            line.push_back(uint16_t(bestCell));
+        }
+    }
+
+    void allocateBeam(size_t w) {
+        width = w;
+        const int t = pool.size();
+        cur.assign(w * size_t(stride), 0);
+        next.assign(w * size_t(stride), 0);
+        curScore.assign(w, 0);
+        nextScore.assign(w, 0);
+        histParent.assign(size_t(maxLevels + 1) * w, 0);
+        histMove.assign(size_t(maxLevels + 1) * w, 0);
+        const size_t keep = t == 1 ? w : std::min(w, 2 * w / size_t(t) + 256);
+        for (auto& tc : contexts) tc->candidates.reserve(2 * keep + 64, keep);
+        merged.reserve(size_t(t) * keep + 64, w);
+    }
+
+    // Bytes one unit of width costs (see the header).
+    size_t bytesPerWidth() const {
+        // Two boards and scores, the history, and candidate sets of up to
+        // twice the width (items and hash slots, 56 bytes each).
+        const size_t candidates = pool.size() == 1 ? 3 : 6;
+        return 2 * size_t(stride) + 16 + size_t(maxLevels + 1) * 6 + candidates * 56;
+    }
+
+    // One pass of the beam at width `w`. False when the budget ran out first.
+    // `exhaustive` tells whether the width never had to leave a position out.
+    bool beam(size_t w, bool& exhaustive) {
+        exhaustive = true;
+        allocateBeam(w);
+        std::memcpy(cur.data(), root.data(), size_t(stride));
+        curScore[0] = 0;
+        size_t count = 1;
+        const int threads = pool.size();
+        for (int level = 0;; ++level) {
+            std::atomic<bool> spent{false};
+            auto expand = [&](int t) {
+                ThreadContext& tc = *contexts[size_t(t)];
+                tc.candidates.clear();
+                for (size_t s = size_t(t); s < count; s += size_t(threads)) {
+                    if (budgetSpent()) {
+                        spent.store(true, std::memory_order_relaxed);
+                        return;
+                    }
+                    const uint8_t* board = cur.data() + s * size_t(stride);
+                    analyse(geo, board, tc.scratch, tc.parent);
+                    if (tc.parent.groupCount == 0) {
+                        const int64_t final = curScore[s] + endBonus(geo.rules, tc.parent.stones);
+                        if (final > bestScore.load(std::memory_order_relaxed)) {
+                            lineOf(level, uint32_t(s), tc.line);
+                            record(tc.line, final);
+                        }
+                        continue;
+                    }
+                    for (int i = 0; i < tc.parent.groupCount; ++i) {
+                        const Group& g = tc.parent.groups[i];
+                        std::memcpy(tc.cells, board, size_t(stride));
+                        applyMove(geo, tc.cells, g.cell, tc.scratch);
+                        analyse(geo, tc.cells, tc.scratch, tc.child);
+                        const int64_t score = curScore[s] + groupScore(geo.rules, g.size);
+                        if (tc.child.groupCount == 0) {
+                            const int64_t final = score + endBonus(geo.rules, tc.child.stones);
+                            if (final > bestScore.load(std::memory_order_relaxed)) {
+                                lineOf(level, uint32_t(s), tc.line);
+                                tc.line.push_back(g.cell);
+                                record(tc.line, final);
+                            }
+                            continue;
+                        }
+                        const uint64_t hash = hashCells(tc.cells, stride);
+                        tc.candidates.add(Candidate{evaluate(tc.child, score, hash), hash, uint32_t(s), g.cell});
+                    }
+                    nodeCount.fetch_add(uint64_t(tc.parent.groupCount), std::memory_order_relaxed);
+                }
+                tc.candidates.prune(tc.candidates.size());
+            };
+            pool.run(expand);
+            if (spent.load()) {
+                ThreadContext& tc = *contexts[0];
+                lineOf(level, 0, tc.line);
+                finishGreedily(tc, cur.data(), curScore[0], tc.line);
+                return false;
+            }
+            // The best `width` of all threads' candidates, equal boards folded.
+            merged.clear();
+            for (auto& tc : contexts) {
+                if (tc->candidates.dropped()) exhaustive = false;
+                for (size_t i = 0; i < tc->candidates.size(); ++i) merged.add(tc->candidates[i]);
+            }
+            merged.prune(width);
+            if (merged.dropped()) exhaustive = false;
+            count = merged.size();
+            if (count == 0) return true;
+            auto build = [&](int t) {
+                ThreadContext& tc = *contexts[size_t(t)];
+                for (size_t i = size_t(t); i < count; i += size_t(threads)) {
+                    const Candidate& c = merged[i];
+                    uint8_t* board = next.data() + i * size_t(stride);
+                    std::memcpy(board, cur.data() + size_t(c.parent) * size_t(stride), size_t(stride));
+                    const int n = applyMove(geo, board, c.move, tc.scratch);
+                    nextScore[i] = curScore[c.parent] + groupScore(geo.rules, n);
+                    const size_t at = size_t(level + 1) * width + i;
+                    histParent[at] = c.parent;
+                    histMove[at] = c.move;
+                }
+            };
+            pool.run(build);
+            cur.swap(next);
+            curScore.swap(nextScore);
+        }
+    }
+
+    // Remaining work in nodes, from the budget and the speed so far.
+    double nodesLeft() const {
+        double left = 1e300;
+        const double used = double(nodeCount.load());
+        if (budget.nodes > 0) left = std::min(left, double(budget.nodes) - used);
+        if (budget.seconds > 0) {
+            const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+            const double remaining = budget.seconds - elapsed;
+            const double rate = used / std::max(elapsed, 1e-6);
+            left = std::min(left, remaining * rate);
+        }
+        return left;
+    }
+
+    Line run() {
+        start = Clock::now();
+        deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget.seconds));
+        const size_t maxWidth = std::max<size_t>(1, budget.memoryBytes / bytesPerWidth());
+        jitterSeed = budget.seed * 0xd6e8feb86659fd93ull;
+        // A first line at once: width 1, then four times wider while that
+        // costs at most a third of what is left; then one pass as wide as
+        // the rest allows, and more of those with other seeds.
+        size_t w = 1;
+        int pass = 0;
+        for (;;) {
+            const uint64_t before = nodeCount.load();
+            bool exhaustive = false;
+            const bool done = beam(w, exhaustive);
+            if (!done || exhaustive || budgetSpent()) break;
+            const double costPerWidth = std::max(1.0, double(nodeCount.load() - before) / double(w));
+            const double left = nodesLeft();
+            size_t nextWidth = w * 4;
+            if (double(nextWidth) * costPerWidth * 3 > left) nextWidth = size_t(std::max(1.0, left * 0.9 / costPerWidth));
+            nextWidth = std::min(nextWidth, maxWidth);
+            if (nextWidth <= w) {
+                if (left < costPerWidth * 0.9) break;  // not even one more line fits
+                ++pass;  // no wider pass fits: another one that breaks ties otherwise
+                jitterSeed = (budget.seed + uint64_t(pass)) * 0xd6e8feb86659fd93ull;
+            }
+            w = nextWidth;
+        }
+        stopped.store(true);
+        return best();
+    }
+
+    Line best() const {
+        std::lock_guard<std::mutex> lock(bestMutex);
+        Line line;
+        line.moves = bestMoves;
+        line.score = bestScore.load() == INT64_MIN ? 0 : bestScore.load();
+        return line;
+    }
+};
+
+Search::Search(const Board& board, RuleSet rules, const Budget& budget)
+    : impl_(std::make_unique<Impl>(board, rules, budget)) {}
+Search::~Search() = default;
+Line Search::run() { return impl_->run(); }
+void Search::cancel() { impl_->cancelled.store(true); }
+Line Search::best() const { return impl_->best(); }
+uint64_t Search::nodes() const { return impl_->nodeCount.load(); }
+
+Line bestLine(const Board& board, RuleSet rules, const Budget& budget) {
+    Search search(board, rules, budget);
+    return search.run();
+}
+
+bool hintMove(const Board& board, RuleSet rules, Move& out) {
+    const Line line = bestLine(board, rules, hintBudget());
+    if (line.moves.empty()) return false;
+    out = line.moves.front();
+    return true;
+}
+
+}  // namespace lumora::search

@@ -1,0 +1,85 @@
+// The best-move search: a wide beam search over whole lines of play, run
+// again and wider while its budget lasts (the measurements that chose it are
+// in bench/solver/README.md).
+//
+// Anytime and bounded: a time budget, a work budget in nodes (one node is one
+// position reached and evaluated; the count is the same on every machine) or
+// both, whichever ends first; best() gives the best line found so far from
+// any thread, cancel() stops run() within one level of the beam. With one
+// thread and a work budget the same board always gives the same line.
+//
+// Memory: the beam's width is capped so that its buffers stay under
+// Budget::memoryBytes (512 MiB unless set); at width w on a board of c cells
+// it holds about w * (5 c + 350) bytes (two boards, the history of moves and
+// the candidates of one level), all allocated before a pass of the beam
+// starts; nothing is allocated while it runs.
+//
+// The game's hint: bestLine(board, rules, hintBudget()) run off the main
+// thread; its first move is the hint. kHintNodes takes well under 100 ms of
+// one slow core on a 10 x 10 board.
+#pragma once
+
+#include "core/search/Board.h"
+#include "core/search/Rules.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace lumora::search {
+
+// How the beam ranks positions: points so far, plus these shares of the
+// points the board still holds. Defaults chosen by measurement.
+struct Weights {
+    double colours = 1;    // as if every colour were cleared in one group
+    double groups = 0.5;   // the groups on the board now, each cleared as it is
+    double singles = 30;   // taken off for each stone without a partner (x5 under 5 n^2)
+    double spread = 0.5;   // a colour in k pieces counts as 1 / k^spread of one group
+    double keep = 0;       // the start's most frequent colour, as if cleared in one group
+};
+
+// With neither seconds nor nodes set, the hint's budget applies.
+struct Budget {
+    double seconds = 0;   // > 0: stop after this much wall-clock time
+    uint64_t nodes = 0;   // > 0: stop after this many nodes
+    int threads = 1;
+    uint64_t seed = 1;    // breaks ties between equally ranked positions
+    size_t memoryBytes = size_t(512) << 20;
+    Weights weights;
+};
+
+// The hint's work budget: one thread, a fixed number of nodes.
+inline constexpr uint64_t kHintNodes = 60000;
+inline Budget hintBudget() {
+    Budget b;
+    b.nodes = kHintNodes;
+    return b;
+}
+
+class Search {
+public:
+    // The board must have no stone above an empty cell.
+    Search(const Board& board, RuleSet rules, const Budget& budget);
+    ~Search();
+    Search(const Search&) = delete;
+    Search& operator=(const Search&) = delete;
+
+    // Searches until the budget is spent or cancel() is called; returns the
+    // best line, which always plays the board to its end.
+    Line run();
+    void cancel();
+    Line best() const;
+    uint64_t nodes() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Runs a whole search and returns its line.
+Line bestLine(const Board& board, RuleSet rules, const Budget& budget);
+
+// The move the hint shows, or false when no group of two is left.
+bool hintMove(const Board& board, RuleSet rules, Move& out);
+
+}  // namespace lumora::search

@@ -1,0 +1,26 @@
+// The text files lumora-solve reads: boards as rows of digits, top row
+// first, '#' comment lines, a blank line between boards; and lines of moves
+// as "row,col" pairs, row 0 at the top.
+#pragma once
+
+#include "core/search/Board.h"
+#include "core/search/Rules.h"
+
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace lumora::solve {
+
+// False with `error` naming the board and line when the text is not a set of
+// boards for these rules (a digit that is no colour, rows of unequal length,
+// under the lumora rules a stone above an empty cell).
+bool readBoards(std::istream& in, search::RuleSet rules, std::vector<search::Board>& boards, std::string& error);
+
+// Reads one line of moves for a board `height` rows high. False with `error`
+// when a pair is not "row,col".
+bool parseMoveLine(const std::string& text, int height, std::vector<search::Move>& moves, std::string& error);
+
+std::string formatMoves(const std::vector<search::Move>& moves, int height);
+
+}  // namespace lumora::solve

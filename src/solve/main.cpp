@@ -1,0 +1,220 @@
+// lumora-solve: the best lines the search finds for a file of boards, and
+// the replay that checks a file of lines against them.
+#include "core/search/Replay.h"
+#include "core/search/Search.h"
+#include "solve/BoardFile.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace lumora;
+
+namespace {
+
+const char* kUsage =
+    "usage: lumora-solve [--rules standard|lumora|lumora-refill] [--time SECONDS | --nodes N]\n"
+    "                    [--threads N] [--seed N] FILE\n"
+    "       lumora-solve --check [--rules R] FILE MOVEFILE\n";
+
+struct Options {
+    search::RuleSet rules = search::RuleSet::Standard;
+    double seconds = 10;
+    uint64_t nodes = 0;
+    bool timeGiven = false, nodesGiven = false;
+    int threads = 1;
+    uint64_t seed = 1;
+    bool check = false;
+    std::vector<std::string> files;
+};
+
+int fail(const std::string& message) {
+    std::cerr << "lumora-solve: " << message << "\n";
+    return 2;
+}
+
+template <class T>
+bool parseInteger(const std::string& text, T& out) {
+    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc{} && r.ptr == text.data() + text.size();
+}
+
+// False with `error` set when the command line is not one lumora-solve takes.
+bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i], value;
+        const bool takesValue = arg == "--rules" || arg == "--time" || arg == "--nodes" || arg == "--threads" ||
+                                arg == "--seed" || arg.rfind("--rules=", 0) == 0 || arg.rfind("--time=", 0) == 0 ||
+                                arg.rfind("--nodes=", 0) == 0 || arg.rfind("--threads=", 0) == 0 ||
+                                arg.rfind("--seed=", 0) == 0;
+        if (takesValue) {
+            const size_t eq = arg.find('=');
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                error = arg + " needs a value";
+                return false;
+            }
+        }
+        if (arg == "--rules") {
+            auto rules = search::parseRuleSet(value);
+            if (!rules) {
+                error = "unknown rules '" + value + "' (standard, lumora or lumora-refill)";
+                return false;
+            }
+            o.rules = *rules;
+        } else if (arg == "--time") {
+            char* end = nullptr;
+            const double s = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || !std::isfinite(s) || s <= 0 || s > 1e6) {
+                error = "--time wants a number of seconds above 0, not '" + value + "'";
+                return false;
+            }
+            o.seconds = s;
+            o.timeGiven = true;
+        } else if (arg == "--nodes") {
+            if (!parseInteger(value, o.nodes) || o.nodes == 0) {
+                error = "--nodes wants a whole number above 0, not '" + value + "'";
+                return false;
+            }
+            o.nodesGiven = true;
+        } else if (arg == "--threads") {
+            if (!parseInteger(value, o.threads) || o.threads < 0 || o.threads > 1024) {
+                error = "--threads wants a whole number from 0 (all cores) to 1024, not '" + value + "'";
+                return false;
+            }
+        } else if (arg == "--seed") {
+            if (!parseInteger(value, o.seed)) {
+                error = "--seed wants a whole number, not '" + value + "'";
+                return false;
+            }
+        } else if (arg == "--check") {
+            o.check = true;
+        } else if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            std::exit(0);
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option '" + arg + "'";
+            return false;
+        } else {
+            o.files.push_back(arg);
+        }
+    }
+    if (o.timeGiven && o.nodesGiven) {
+        error = "give --time or --nodes, not both";
+        return false;
+    }
+    if (o.check && (o.timeGiven || o.nodesGiven)) {
+        error = "--check replays lines and takes no --time or --nodes";
+        return false;
+    }
+    const size_t wanted = o.check ? 2 : 1;
+    if (o.files.size() != wanted) {
+        error = o.check ? "--check wants a board file and a move file" : "wants one board file";
+        return false;
+    }
+    if (o.threads == 0) o.threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    return true;
+}
+
+bool loadBoards(const Options& o, std::vector<search::Board>& boards, std::string& error) {
+    std::ifstream in(o.files[0]);
+    if (!in) {
+        error = "cannot read '" + o.files[0] + "'";
+        return false;
+    }
+    if (!solve::readBoards(in, o.rules, boards, error)) {
+        error = o.files[0] + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+int solveAll(const Options& o, const std::vector<search::Board>& boards) {
+    int64_t total = 0;
+    for (size_t k = 0; k < boards.size(); ++k) {
+        search::Budget budget;
+        if (o.nodesGiven) budget.nodes = o.nodes;
+        else budget.seconds = o.seconds;
+        budget.threads = o.threads;
+        budget.seed = o.seed;
+        const search::Line line = search::bestLine(boards[k], o.rules, budget);
+        total += line.score;
+        std::cout << "board " << k + 1 << " score " << line.score << " moves " << line.moves.size() << "\n"
+                  << solve::formatMoves(line.moves, boards[k].height) << "\n"
+                  << std::flush;
+    }
+    std::cout << "total " << total << "\n";
+    return 0;
+}
+
+// The move lines of MOVEFILE: every line, or, in lumora-solve's own output,
+// the line after each "board" line.
+bool readMoveLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read '" + path + "'";
+        return false;
+    }
+    std::vector<std::string> all;
+    for (std::string line; std::getline(in, line);) all.push_back(line);
+    bool ownOutput = false;
+    for (const std::string& l : all) ownOutput = ownOutput || l.rfind("board ", 0) == 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (!ownOutput) {
+            lines.push_back(all[i]);
+        } else if (all[i].rfind("board ", 0) == 0) {
+            lines.push_back(i + 1 < all.size() ? all[i + 1] : std::string());
+            ++i;
+        }
+    }
+    return true;
+}
+
+int checkAll(const Options& o, const std::vector<search::Board>& boards) {
+    std::vector<std::string> lines;
+    std::string error;
+    if (!readMoveLines(o.files[1], lines, error)) return fail(error);
+    if (lines.size() != boards.size())
+        return fail(o.files[1] + " holds " + std::to_string(lines.size()) + " lines of moves for " +
+                    std::to_string(boards.size()) + " boards");
+    std::vector<std::vector<search::Move>> moves(boards.size());
+    for (size_t k = 0; k < boards.size(); ++k)
+        if (!solve::parseMoveLine(lines[k], boards[k].height, moves[k], error))
+            return fail(o.files[1] + ", board " + std::to_string(k + 1) + ": " + error);
+    int status = 0;
+    for (size_t k = 0; k < boards.size(); ++k) {
+        const search::ReplayResult r = search::replayLine(boards[k], o.rules, moves[k]);
+        if (r.legal) {
+            std::cout << "board " << k + 1 << " score " << r.score << "\n";
+        } else {
+            const search::Move& m = moves[k][size_t(r.illegalMove)];
+            std::cout << "board " << k + 1 << " illegal move " << r.illegalMove + 1 << " "
+                      << solve::formatMoves({m}, boards[k].height) << "\n";
+            status = 1;
+        }
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    std::string error;
+    if (!parseOptions(argc, argv, o, error)) {
+        std::cerr << "lumora-solve: " << error << "\n" << kUsage;
+        return 2;
+    }
+    std::vector<search::Board> boards;
+    if (!loadBoards(o, boards, error)) return fail(error);
+    return o.check ? checkAll(o, boards) : solveAll(o, boards);
+}

@@ -1,0 +1,115 @@
+#include "ui/GameText.h"
+
+#include "model/GameModel.h"
+
+namespace {
+
+struct Row {
+    TextId id;
+    const char* english;
+    const char* chinese;
+};
+
+constexpr Row kTexts[] = {
+    {TextId::ModeClassic, "CLASSIC", "经典过关"},
+    {TextId::ModeTimed, "TIMED - 60 SECONDS", "限时 60 秒"},
+    {TextId::ModeMoves, "MOVES - 30 MOVES", "限定 30 步"},
+    {TextId::ModeAdventure, "ADVENTURE", "冒险模式"},
+    {TextId::DescClassic, "MEET THE STAGE TARGET", "满足目标分数即可过关"},
+    {TextId::DescQuick, "FREE TO PLAY, WIN UP TO 10 COINS", "免费赢取最多 10 个金币"},
+    {TextId::DescAdventure, "MEET TARGET CONDITIONS, EARN STARS", "满足每一关的条件, 争取得 3 颗星"},
+
+    {TextId::ResultsClassic, "CLASSIC - STAGE %d", "经典过关 - 第 %d 关"},
+
+    // The question is placed by the height of this text, whatever it then says.
+    {TextId::QuestionMeasure, "CONTINUE GAME", "CONTINUE GAME"},
+    {TextId::AskRetry, "TRY STAGE %d AGAIN - 5 COINS ?", "再试一次第 %d 关 - 5 个金币 ?"},
+    {TextId::AskContinue, "CONTINUE GAME AT STAGE %d ?", "上次玩到第 %d 关, 是否继续 ?"},
+    // The rating request exists in English only.
+    {TextId::RatingTitle, "Enjoy our game?", "Enjoy our game?"},
+    {TextId::RatingMessage, "Would you mind taking a minute \nto give us 5 stars?\nThank You !",
+     "Would you mind taking a minute \nto give us 5 stars?\nThank You !"},
+
+    {TextId::SelectStage, "SELECT  STAGE", "选 择 关 卡"},
+
+    {TextId::RulesHead, "BASIC RULES :", "基本规则 :"},
+    {TextId::Rules,
+     "- SELECT AND CLEAR CONNECTED STARS\n- MORE CONNECTED, HIGHER SCORE\n- GET BONUS WHEN LESS THAN 10 REMAINED",
+     "- 选中并消除相连的星星\n- 消除相连的星星越多, 分数越高\n- 剩余星星少于 10 个, 有额外分数奖励"},
+    {TextId::Connected, "CONNECTED", "相连"},
+    {TextId::NotConnected, "NOT CONNECTED", "不相连"},
+    {TextId::ItemsHead, "ITEMS :", "道具 :"},
+    {TextId::Items,
+     "BOMB OFF 3X3 STARS-3 COINS\nCHANGE THE COLOR OF A STAR-2 COINS\nADDING 3 MOVES-1 COIN\nADDING 5 SECONDS-1 COIN",
+     "- 炸掉 3x3 星星 - 3 个金币\n- 自选星星的颜色 - 2 个金币\n- 加 3 步 - 1 个金币\n- 加 5 秒 - 1 个金币"},
+
+    {TextId::YouWon, "YOU WON", "恭喜获胜"},
+    {TextId::TryAgain, "TRY AGAIN", "再试一次"},
+    {TextId::UsedMovesMeasure, "USED 30 MOVES", "USED 30 MOVES"},
+    {TextId::UsedMoves, "USED %d MOVES", "你用了 %d 步"},
+    {TextId::UsedOneMove, "USED %d MOVE", "你用了 %d 步"},
+    {TextId::UsedSeconds, "USED %d SECONDS", "你用了 %d 秒"},
+    {TextId::UsedOneSecond, "USED %d SECOND", "你用了 %d 秒"},
+    {TextId::OutOfTime, "RUN OUT OF TIME", "时间用完了"},
+    {TextId::OutOfMoves, "RUN OUT OF MOVES", "步数用完了"},
+
+    {TextId::GroupPoints, "%d STARS : %d", "%d 个星 : %d"},
+    {TextId::BombTip, "BOMB 3x3 STARS OFF", "炸掉 3x3 星星"},
+    {TextId::BombCost, "BOMB COSTS 3 COINS", "炸弹花费 3 个金币"},
+    {TextId::PaintTip, "CHANGE A STAR COLOR", "选择需要变色的星星"},
+    {TextId::PaintCost, "PAINT COSTS 2 COINS", "变色花费 2 个金币"},
+
+    {TextId::StageHud, "STAGE %d", "第 %d 关"},
+    {TextId::TargetHud, "TARGET %d", "目标 %d"},
+    {TextId::TimeHud, "TIME %d", "时间 %d"},
+    {TextId::MovesHud, "MOVES %d", "步数 %d"},
+    {TextId::BestHud, "BEST %d", "最高 %d"},
+    {TextId::ClassicBanner, "STAGE %d\nTARGET %d", "第 %d 关\n目标 %d"},
+    {TextId::BonusBanner, "BONUS %d\nREMAINED %d", "奖励 %d\n剩余 %d"},
+    {TextId::BonusMeasure, "BONUS ", "奖励 "},
+    {TextId::TimedBanner, "READY GO\n%d SECONDS LEFT", "准备开始\n限时 %d 秒"},
+    {TextId::MovesBanner, "READY GO\n%d MOVES LEFT", "准备开始\n限定 %d 步"},
+    {TextId::LevelBannerMeasure, "STAGE 120 \n30 MOVES LEFT", "STAGE 120 \n30 MOVES LEFT"},
+    {TextId::LevelBannerSeconds, "STAGE %d \n%d SECONDS LEFT", "第 %d 关\n限时 %d 秒"},
+    {TextId::LevelBannerMoves, "STAGE %d \n%d MOVES LEFT", "第 %d 关\n限定 %d 步"},
+    {TextId::StageClear, "STAGE CLEAR", "目标达成"},
+    {TextId::AddingMoves, "ADDING 3 MOVES", "加 3 步花费 1 个金币"},
+    {TextId::AddingSeconds, "ADDING 5 SECONDS", "加 5 秒花费 1 个金币"},
+    {TextId::GoalCollect, "COLLECT THE STARS", "收集以下星星"},
+    {TextId::GoalScore, "REACH SCORE", "达到目标分数"},
+    {TextId::GoalCollectScore, "COLLECT AND SCORE", "收集以下星星并达到目标分数"},
+
+    {TextId::HostBanner, "Advertisement  -  banner placeholder", "广告  -  横幅占位"},
+    {TextId::HostAdvert, "Advertisement", "广告"},
+    {TextId::HostRewarded, "Rewarded advertisement", "奖励广告"},
+    {TextId::HostLeaderboard, "Leaderboard", "排行榜"},
+    {TextId::HostPlaceholder, "Advert placeholder", "广告占位"},
+    {TextId::HostEarlyClose, "Closing early gives no reward", "提前关闭将没有奖励"},
+    {TextId::HostClose, "Close", "关闭"},
+    {TextId::HostRewardIn, "Reward in %d s", "奖励倒计时 %d 秒"},
+    {TextId::HostNoScores, "No scores yet", "暂无成绩"},
+    {TextId::HostBoardClassic, "Classic", "经典过关"},
+    {TextId::HostBoardTimed, "Timed", "限时 60 秒"},
+    {TextId::HostBoardMoves, "Moves", "限定 30 步"},
+    {TextId::HostBoardAdventure, "Adventure", "冒险模式"},
+};
+
+constexpr bool rowsInKeyOrder() {
+    int i = 0;
+    for (const Row& row : kTexts)
+        if (int(row.id) != i++) return false;
+    return i == int(TextId::Count);
+}
+static_assert(rowsInKeyOrder(), "one row per text, in the order of TextId");
+
+}  // namespace
+
+const char* textIn(int language, TextId id) {
+    const int i = int(id);
+    if (i < 0 || i >= int(TextId::Count)) return "";
+    return language == 2 ? kTexts[i].chinese : kTexts[i].english;
+}
+
+const char* englishText(TextId id) { return textIn(1, id); }
+
+const char* text(TextId id) { return textIn(GameModel::shareModel()->language, id); }

@@ -1,0 +1,50 @@
+# The thread tests: every GoogleTest suite whose name ends in "Threads"
+# (SaveWriterThreads, JniHostThreads ...) is a test that starts threads.
+# `lumora_thread_tests` builds only the test programs that hold such a
+# suite, and thread-tests.txt in the build folder names those programs, one
+# a line: the ThreadSanitizer pass of scripts/test builds and runs just them.
+# Included last, once every test program is defined.
+
+# Test programs in `dir` and below whose sources declare a ...Threads suite.
+function(lumora_find_thread_tests dir out)
+  set(found "")
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(NOT type STREQUAL "EXECUTABLE")
+      continue()
+    endif()
+    get_target_property(sources ${t} SOURCES)
+    get_target_property(source_dir ${t} SOURCE_DIR)
+    foreach(s ${sources})
+      if(NOT s MATCHES "\\.(cpp|cc|cxx)$")
+        continue()
+      endif()
+      if(NOT IS_ABSOLUTE ${s})
+        set(s ${source_dir}/${s})
+      endif()
+      if(EXISTS ${s})
+        file(STRINGS ${s} hits REGEX "(TYPED_)?TEST(_F|_P)?\\([ \t]*[A-Za-z0-9_]*Threads[ \t]*,")
+        if(hits)
+          list(APPEND found ${t})
+          break()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    lumora_find_thread_tests(${sub} below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+lumora_find_thread_tests(${PROJECT_SOURCE_DIR} lumora_thread_programs)
+add_custom_target(lumora_thread_tests)
+set(thread_test_files "")
+foreach(t ${lumora_thread_programs})
+  add_dependencies(lumora_thread_tests ${t})
+  string(APPEND thread_test_files "$<TARGET_FILE:${t}>\n")
+endforeach()
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/thread-tests.txt CONTENT "${thread_test_files}")

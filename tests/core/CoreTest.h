@@ -1,0 +1,32 @@
+// Boards for the play core's tests, drawn as text: the first string is the
+// top row given, the last one row 0; '1'..'5' are colours, anything else empty.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/Board.h"
+
+namespace coretest {
+
+using BoardRows = std::vector<std::string>;
+
+inline core::Board parseBoard(const BoardRows& rows) {
+    core::Board b;
+    const int n = int(rows.size());
+    for (int i = 0; i < n && i < 10; ++i) {
+        const int row = n - 1 - i;
+        const std::string& text = rows[i];
+        for (int c = 0; c < 10 && c < int(text.size()); ++c)
+            if (text[c] >= '1' && text[c] <= '5') b.set(row, c, text[c] - '0');
+    }
+    return b;
+}
+
+// A full board whose colours come from `seed`.
+inline core::Board randomBoard(uint64_t seed) {
+    core::SeededSource s(seed);
+    return core::dealBoard(s);
+}
+
+}  // namespace coretest

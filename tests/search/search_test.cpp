@@ -1,0 +1,171 @@
+// Every line the search returns is legal, scores what it says and plays the
+// board to its end; one thread and a work budget always give the same line.
+#include "SearchFixtures.h"
+#include "core/search/Replay.h"
+#include "core/search/Search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+using namespace lumora::search;
+
+namespace {
+
+void expectSound(const Board& board, RuleSet rules, const Line& line) {
+    const ReplayResult r = replayLine(board, rules, line.moves);
+    ASSERT_TRUE(r.legal) << "move " << r.illegalMove << " of " << line.moves.size();
+    EXPECT_TRUE(r.ended);
+    EXPECT_EQ(r.score, line.score);
+}
+
+Budget nodes(uint64_t n, int threads = 1, uint64_t seed = 1) {
+    Budget b;
+    b.nodes = n;
+    b.threads = threads;
+    b.seed = seed;
+    return b;
+}
+
+struct Case {
+    int width, height, colours;
+    uint64_t nodes;
+};
+
+class SearchLines : public ::testing::TestWithParam<RuleSet> {};
+
+TEST_P(SearchLines, AreLegalAndScoreWhatTheySay) {
+    const RuleSet rules = GetParam();
+    // Tiny budgets stop a pass midway; larger ones finish several passes.
+    const Case cases[] = {{15, 15, 5, 300}, {15, 15, 5, 40000}, {10, 10, 5, 5000}, {10, 10, 5, kHintNodes},
+                          {6, 3, 2, 10000}, {1, 8, 3, 100},     {32, 32, 9, 3000}};
+    unsigned seed = 1;
+    for (const Case& c : cases) {
+        const Board board = fixtures::randomBoard(c.width, c.height, c.colours, seed++);
+        const Line line = bestLine(board, rules, nodes(c.nodes));
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        expectSound(board, rules, line);
+    }
+}
+
+TEST_P(SearchLines, BeatTheLargestGroupFirst) {
+    const RuleSet rules = GetParam();
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        const Board board = fixtures::randomBoard(10, 10, 5, seed);
+        // The greedy player, written out with the replay.
+        std::vector<Move> greedy;
+        for (;;) {
+            const ReplayResult now = replayLine(board, rules, greedy);
+            size_t bestSize = 0;
+            Move best;
+            for (int r = 0; r < board.height; ++r)
+                for (int c = 0; c < board.width; ++c) {
+                    std::vector<Move> tryLine = greedy;
+                    tryLine.push_back({r, c});
+                    const ReplayResult after = replayLine(board, rules, tryLine);
+                    const size_t removed = size_t(now.board.stones() - after.board.stones());
+                    if (after.legal && removed > bestSize) bestSize = removed, best = {r, c};
+                }
+            if (bestSize == 0) break;
+            greedy.push_back(best);
+        }
+        const int64_t greedyScore = replayLine(board, rules, greedy).score;
+        EXPECT_GT(bestLine(board, rules, hintBudget()).score, greedyScore) << "seed " << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllRules, SearchLines,
+                         ::testing::Values(RuleSet::Standard, RuleSet::Lumora, RuleSet::LumoraRefill),
+                         [](const auto& info) {
+                             std::string n(ruleSetName(info.param));
+                             for (char& ch : n) if (ch == '-') ch = '_';
+                             return n;
+                         });
+
+TEST(Search, OneThreadAndANodeBudgetGiveTheSameLineEveryRun) {
+    const Board board = fixtures::randomBoard(15, 15, 5, 42);
+    for (uint64_t budget : {777ull, 25000ull}) {
+        const Line first = bestLine(board, RuleSet::Standard, nodes(budget));
+        for (int run = 0; run < 3; ++run) {
+            const Line again = bestLine(board, RuleSet::Standard, nodes(budget));
+            EXPECT_EQ(again.moves, first.moves);
+            EXPECT_EQ(again.score, first.score);
+        }
+    }
+}
+
+TEST(Search, SpendsMostOfItsNodeBudgetAndNoMore) {
+    for (uint64_t budget : {20000ull, 200000ull}) {
+        const Board board = fixtures::randomBoard(15, 15, 5, 5);
+        Search search(board, RuleSet::Standard, nodes(budget));
+        search.run();
+        // A pass stops at the first board it expands past the budget.
+        EXPECT_GE(search.nodes(), budget * 8 / 10);
+        EXPECT_LT(search.nodes(), budget + 15 * 15 / 2 + 1);
+    }
+}
+
+TEST(Search, ABoardWithNoGroupEndsAtOnce) {
+    Board board(3, 2);  // a checkerboard of two colours
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) board.at(r, c) = uint8_t(1 + (r + c) % 2);
+    const Line line = bestLine(board, RuleSet::Lumora, nodes(1000));
+    EXPECT_TRUE(line.moves.empty());
+    EXPECT_EQ(line.score, 2000 - 20 * 36);
+    Move hint;
+    EXPECT_FALSE(hintMove(board, RuleSet::Lumora, hint));
+}
+
+// The best score of a board by trying every line.
+int64_t bestByHand(const Board& board, RuleSet rules) {
+    int64_t best = -1;
+    std::vector<std::vector<uint8_t>> tried;
+    for (int r = 0; r < board.height; ++r)
+        for (int c = 0; c < board.width; ++c) {
+            const ReplayResult step = replayLine(board, rules, {Move{r, c}});
+            if (!step.legal) continue;
+            if (std::find(tried.begin(), tried.end(), step.board.cells) != tried.end()) continue;
+            tried.push_back(step.board.cells);
+            const int64_t rest = step.ended ? 0 : bestByHand(step.board, rules);
+            best = std::max(best, step.score + rest);
+        }
+    return best < 0 ? endBonus(rules, board.stones()) : best;
+}
+
+TEST(Search, FindsTheBestLineOfSmallBoards) {
+    for (RuleSet rules : {RuleSet::Standard, RuleSet::Lumora, RuleSet::LumoraRefill})
+        for (unsigned seed = 1; seed <= 4; ++seed) {
+            const Board board = fixtures::randomBoard(4, 4, 3, seed);
+            const Line line = bestLine(board, rules, nodes(200000));
+            expectSound(board, rules, line);
+            EXPECT_EQ(line.score, bestByHand(board, rules)) << ruleSetName(rules) << " seed " << seed;
+        }
+}
+
+TEST(SearchThreads, ManyThreadsGiveSoundLines) {
+    for (RuleSet rules : {RuleSet::Standard, RuleSet::Lumora, RuleSet::LumoraRefill}) {
+        const Board board = fixtures::randomBoard(15, 15, 5, 9);
+        expectSound(board, rules, bestLine(board, rules, nodes(60000, 4)));
+    }
+}
+
+TEST(SearchThreads, CancelStopsAnEndlessRunWithASoundLine) {
+    const Board board = fixtures::randomBoard(15, 15, 5, 11);
+    Budget budget;
+    budget.seconds = 1e6;  // only cancel() ends it
+    budget.threads = 2;
+    Search search(board, RuleSet::Standard, budget);
+    Line result;
+    std::thread runner([&] { result = search.run(); });
+    // best() is sound at any moment, also while the search runs.
+    while (search.best().moves.empty()) std::this_thread::yield();
+    expectSound(board, RuleSet::Standard, search.best());
+    search.cancel();
+    runner.join();
+    expectSound(board, RuleSet::Standard, result);
+    EXPECT_GE(result.score, 0);
+}
+
+}  // namespace
