@@ -193,6 +193,7 @@ int runScript(const SessionOptions& o, const std::string& script) {
     ho.assetsDir = o.assetsDir;
     ho.dataDir = o.dataDir;
     ho.screenshots = true;
+    AppDelegate::nameTheGame();
     engine::Harness h(ho, [] { return std::make_unique<AppDelegate>(); });
     if (o.seeded) engine::setRandomSeed(o.seed);  // the harness takes 0 for "no seed"; --seed 0 is a seed
     host::checkDataFolder(std::cerr);  // the game still plays; its saves are counted
