@@ -129,7 +129,7 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
         return true;
     case Op::Key:
         if (!h_.key(c.text)) {
-            error = "no key is named '" + c.text + "'";
+            error = "no key is named " + engine::quoted(c.text);
             return false;
         }
         return true;
