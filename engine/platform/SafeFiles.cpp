@@ -9,11 +9,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/platform/AppIdentity.h"
+
 namespace engine {
 
 namespace {
 
-constexpr const char* kWriterLock = "lumora.lock";
 constexpr const char* kProbe = ".write-check";
 // Far above any save the game writes; a larger file is not read into memory.
 constexpr off_t kLargestOwnFile = 64 << 20;
@@ -77,6 +78,8 @@ int createExclusive(int dirFd, const std::string& name) {
 class WriterLock {
 public:
     bool take(int dirFd, const std::string& dir, std::string& error) {
+        const std::string name = writerLockName();
+        const char* kWriterLock = name.c_str();
         const std::string path = joined(dir, kWriterLock);
         for (int attempt = 0; attempt < 100; ++attempt) {
             int fd = ::openat(dirFd, kWriterLock, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -125,6 +128,8 @@ bool writeAll(int fd, const std::string& contents) {
 }
 
 }  // namespace
+
+std::string writerLockName() { return appIdentity().name + ".lock"; }
 
 bool openOwnFolder(const std::string& dirIn, int& fd, std::string& error) {
     std::string dir = dirIn;

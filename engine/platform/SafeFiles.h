@@ -2,12 +2,15 @@
 // there: the folder must be a real folder (not a link) owned by the user;
 // no file is opened through a link; files that are new are created
 // exclusively, for the user only; writers of one folder take turns under its
-// writers' lock ("lumora.lock").
+// writers' lock (writerLockName()).
 #pragma once
 
 #include <string>
 
 namespace engine {
+
+// "<app>.lock" ("lumora.lock" for the game): a file that holds nothing.
+std::string writerLockName();
 
 // Opens `dir` as the folder of the game's files: false with `error` naming
 // it when it is missing, a link, not a folder or another user's.

@@ -52,6 +52,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    AppDelegate::nameTheGame();
 #ifdef __EMSCRIPTEN__
     return web::runPage(argc, argv);  // the game in a web page
 #endif

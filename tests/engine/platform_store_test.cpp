@@ -214,8 +214,8 @@ TEST_F(StoreTest, UnreadableSaveIsLeftAsItIsAndNeverSavedOver) {
 // written through them; the files the game makes are its user's alone.
 TEST_F(StoreTest, LinksInTheDataFolderAreRefusedAndNothingIsWrittenThroughThem) {
     const std::string data = dir_.file("data");
-    struct Case { const char* name; bool probeRefused, saveRefused; };
-    for (const Case& c : {Case{"UserDefault.xml.tmp", false, true}, Case{"lumora.lock", false, true},
+    struct Case { std::string name; bool probeRefused, saveRefused; };
+    for (const Case& c : {Case{"UserDefault.xml.tmp", false, true}, Case{writerLockName(), false, true},
                           Case{".write-check", true, false}}) {
         SCOPED_TRACE(c.name);
         fs::remove_all(data);
@@ -235,7 +235,7 @@ TEST_F(StoreTest, LinksInTheDataFolderAreRefusedAndNothingIsWrittenThroughThem) 
         EXPECT_EQ(u->flush(), !c.saveRefused);
         const std::string said = ::testing::internal::GetCapturedStderr();
         if (c.saveRefused) {
-            EXPECT_NE(said.find(std::string(c.name) + "\" is a link"), std::string::npos) << said;
+            EXPECT_NE(said.find(c.name + "\" is a link"), std::string::npos) << said;
         }
         EXPECT_EQ(dir_.read("target"), "precious");
         EXPECT_TRUE(fs::is_symlink(data + "/" + c.name)) << "the link is left alone";
@@ -352,7 +352,7 @@ TEST(AtomicWrite, AFailedWriteLeavesTheOldFileIntact) {
     EXPECT_NE(error.find("state.xml"), std::string::npos);
     EXPECT_EQ(dir.read("state.xml"), "old contents");
     int files = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir.path())) files += e.path().filename() != "lumora.lock";
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) files += e.path().filename() != writerLockName();
     EXPECT_EQ(files, 1) << "no temporary file is left behind";
 
     EXPECT_FALSE(writeFileAtomically(dir.file("missing/x.xml"), "x", error));
@@ -390,11 +390,11 @@ TEST(AtomicWrite, KilledWritesLeaveNoPileOfTemporaryFiles) {
         std::sort(out.begin(), out.end());
         return out;
     };
-    EXPECT_EQ(names(), (std::vector<std::string>{"lumora.lock", "state.xml", "state.xml.tmp"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{writerLockName(), "state.xml", "state.xml.tmp"}));
 
     ASSERT_TRUE(writeFileAtomically(path, "new contents", error)) << error;
     EXPECT_EQ(dir.read("state.xml"), "new contents");
-    EXPECT_EQ(names(), (std::vector<std::string>{"lumora.lock", "state.xml"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{writerLockName(), "state.xml"}));
 }
 
 // Two games on one data folder: writers of the same file share its

@@ -112,7 +112,7 @@ TEST_F(LeaderboardFile, FileIsReplacedWholeNeverAppended) {
     b.submit("classic", 2);
     EXPECT_EQ(read(path()), "lumora-leaderboard 1\nclassic 2 1\n");
     for (const auto& e : fs::directory_iterator(dir)) {
-        if (e.path().filename() == "lumora.lock") continue;  // the writers' lock holds nothing
+        if (e.path().filename() == engine::writerLockName()) continue;  // the writers' lock holds nothing
         EXPECT_EQ(e.path().filename(), LocalLeaderboard::fileName()) << "no temporary file left behind";
     }
 }
