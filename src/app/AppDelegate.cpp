@@ -52,6 +52,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("buttons.plist");
     model->language = engine::getCurrentLanguage() == engine::LanguageType::CHINESE ? 2 : 1;
     AdUser::registerNatives();
+    hostEvents::reset();
 
     // A window resized to another shape: scenes built from then on use the
     // layout of that shape (the one on screen keeps its own).
@@ -68,6 +69,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    hostEvents::interrupt();
     engine::Director::getInstance()->stopAnimation();
     engine::AudioEngine::getInstance()->pauseAll();
     GameModel::shareModel()->saveGame();
@@ -76,6 +78,7 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
     engine::AudioEngine::getInstance()->resumeAll();
+    hostEvents::resume();
 }
 
 AppDelegate& AppDelegate::nativeEntry() {

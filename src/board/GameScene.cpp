@@ -7,6 +7,7 @@
 
 #include "app/AdUser.h"
 #include "app/Settings.h"
+#include "board/BoardControls.h"
 #include "core/Counters.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Device.h"
@@ -100,6 +101,7 @@ bool GameScene::init() {
     touchListener->onTouchMoved = [this](Touch* t, Event* e) { touchMoved(t, e); };
     touchListener->onTouchEnded = [this](Touch* t, Event* e) { touchEnded(t, e); };
     Director::getInstance()->getTouchDispatcher()->addListenerWithSceneGraphPriority(touchListener, this);
+    addChild(BoardControls::create(this), 1);  // the hover highlight and the hint, over the stars
 
     startGame();
     AdUser::sharedUser()->showBannerAd();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/BoardControls.h"
 #include "controls/FocusTargets.h"
 #include "engine/core/Director.h"
 #include "engine/input/FocusRing.h"
@@ -97,6 +98,10 @@ bool handleKey(const KeyEvent& e) {
         return true;
     case key::PadStart:
         if (!e.repeat) pauseOrResume(scene);
+        return true;
+    case key::letter('h'):
+        if (!plain) return false;
+        if (BoardControls* board = BoardControls::of(scene); board && !openPanel(scene)) board->showHintNow();
         return true;
     case key::letter('m'):
         if (!plain) return false;

@@ -55,6 +55,7 @@ void GameModel::forEachStored(Visit&& visit) {
     visit(Key{"bestTimeScore"}, bestTimeScore, 0);
     for (int i = 0; i < 100; ++i) visit(Key{"iBoard%d", i}, iBoard[i], 0);
     for (int i = 0; i < 120; ++i) visit(Key{"iStar%d", i}, iStar[i], 0);
+    visit(Key{"hints"}, hints, true);
 }
 
 namespace {

@@ -26,7 +26,7 @@ public:
     static void waitForSaves();
 
     // Every stored field in store order, booleans as 0 and 1.
-    static constexpr int kStoredCount = 16 + 100 + 120;
+    static constexpr int kStoredCount = 16 + 100 + 120 + 1;  // the last: "hints"
     struct StoredValues {
         std::array<int, kStoredCount> values{};
         bool operator==(const StoredValues&) const = default;
@@ -44,6 +44,7 @@ public:
     // Fields, in declaration order (see the store keys in GameModel.cpp).
     bool music = false;
     bool sound = false;
+    bool hints = false;  // the hint shows after a while without a move
     bool isContinue = false;
     bool isReview = false;
     int language = 0;

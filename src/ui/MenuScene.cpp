@@ -1,5 +1,7 @@
 #include "ui/MenuScene.h"
 
+#include "core/Counters.h"
+
 #include <string>
 
 #include "app/AdUser.h"
@@ -130,7 +132,7 @@ bool MenuScene::init() {
     descLabel->runAction(labelAction());
     selectMode = 1;
     isSetShown = false;
-    model->playCount += 1;
+    model->playCount = core::saturatingAdd(model->playCount, 1);
     if (!model->isReview && model->playCount >= 4) {
         if (PopLayer* pop = PopLayer::create(PopLayer::kRating)) {
             addChild(pop, 99);
