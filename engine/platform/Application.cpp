@@ -1,5 +1,7 @@
 #include "engine/platform/Application.h"
 
+#include "engine/platform/AppIdentity.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -66,7 +68,7 @@ bool WindowLoop::start() {
     Director* director = Director::getInstance();
     view_ = dynamic_cast<WindowView*>(director->getOpenGLView());
     if (!view_) {
-        GLView* made = GLView::create(options.windowTitle);
+        GLView* made = GLView::create(options.windowTitle.empty() ? appIdentity().title : options.windowTitle);
         view_ = dynamic_cast<WindowView*>(made);
         if (!view_) return false;  // the reason is logged
         director->setOpenGLView(view_);
@@ -81,7 +83,7 @@ bool WindowLoop::start() {
     }
     started_ = true;
     last_ = startedAt_ = SDL_GetPerformanceCounter();
-    if (const char* log = std::getenv("LUMORA_FRAME_LOG"); log && *log) {
+    if (const char* log = std::getenv(appVariable("FRAME_LOG").c_str()); log && *log) {
         frameLog_ = std::fopen(log, "w");
         if (!frameLog_) logMessage(std::string("cannot write the frame log \"") + log + "\"");
     }

@@ -46,7 +46,7 @@ struct RunOptions {
     Size frameSize;                // pixels; 0 x 0: a phone shape that fits the screen
     std::string assetsDir;         // "" : beside the executable
     std::string dataDir;           // "" : the user's data folder
-    std::string windowTitle = "Lumora";
+    std::string windowTitle;  // "": the application's title (AppIdentity)
 };
 
 // Set before the application launches; GLView::create reads it.
@@ -109,7 +109,7 @@ private:
 
     uint64_t last_ = 0;  // performance counter at the last tick
     uint64_t startedAt_ = 0;
-    std::FILE* frameLog_ = nullptr;  // LUMORA_FRAME_LOG: one line a frame drawn
+    std::FILE* frameLog_ = nullptr;  // <APP>_FRAME_LOG: one line a frame drawn
 };
 
 // The desktop frame loop: a WindowLoop stepped until the window closes,

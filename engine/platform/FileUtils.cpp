@@ -1,5 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
+#include "engine/platform/AppIdentity.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -18,7 +20,7 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-FileUtils::FileUtils() : assetsDir_(defaultAssetsDirectory()), writableDir_(defaultDataDirectory("lumora")) {}
+FileUtils::FileUtils() : assetsDir_(defaultAssetsDirectory()), writableDir_(defaultDataDirectory(appIdentity().name)) {}
 
 FileUtils* FileUtils::getInstance() {
     static FileUtils instance;
@@ -123,7 +125,7 @@ std::string executableDirectory() {
 std::string defaultAssetsDirectory() {
     std::error_code ec;
     fs::path exeDir = executableDirectory();
-    for (fs::path candidate : {exeDir / "assets", exeDir / ".." / "share" / "lumora" / "assets"}) {
+    for (fs::path candidate : {exeDir / "assets", exeDir / ".." / "share" / appIdentity().name / "assets"}) {
         if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
     }
     return "assets";

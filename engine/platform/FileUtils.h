@@ -18,7 +18,7 @@ public:
     bool readFile(const std::string& name, std::string& contents, std::string& error) const;
 
     // Folder for the saved state; created (user-only permissions) on first
-    // use. Defaults to defaultDataDirectory("lumora").
+    // use. Defaults to defaultDataDirectory with the application's name.
     void setWritablePath(const std::string& dir);
     const std::string& getWritablePath() const { return writableDir_; }
     // Makes sure the writable folder exists; false with `error` when it cannot be made.
@@ -38,7 +38,7 @@ std::string defaultDataDirectory(const std::string& app);
 // The folder of the running executable.
 std::string executableDirectory();
 // The asset folder of an installed or built game: "assets" beside the
-// executable, else "../share/lumora/assets" from it, else "assets".
+// executable, else "../share/<app name>/assets" from it, else "assets".
 std::string defaultAssetsDirectory();
 // Makes `dir` and its missing parents with user-only permissions (0700).
 bool makeDirectories(const std::string& dir, std::string& error);

@@ -23,6 +23,7 @@
 #endif
 
 int main(int argc, char** argv) {
+    AppDelegate::nameTheGame();
 #ifdef __EMSCRIPTEN__
     return web::runPage(argc, argv);  // the game in a web page
 #endif

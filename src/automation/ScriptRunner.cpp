@@ -129,7 +129,7 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
         return true;
     case Op::Key:
         if (!h_.key(c.text)) {
-            error = "no key is named '" + c.text + "'";
+            error = "no key is named " + engine::quoted(c.text);
             return false;
         }
         return true;
@@ -193,6 +193,7 @@ int runScript(const SessionOptions& o, const std::string& script) {
     ho.assetsDir = o.assetsDir;
     ho.dataDir = o.dataDir;
     ho.screenshots = true;
+    AppDelegate::nameTheGame();
     engine::Harness h(ho, [] { return std::make_unique<AppDelegate>(); });
     if (o.seeded) engine::setRandomSeed(o.seed);  // the harness takes 0 for "no seed"; --seed 0 is a seed
     host::checkDataFolder(std::cerr);  // the game still plays; its saves are counted
