@@ -17,6 +17,7 @@
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Signals.h"
+#include "engine/platform/Texture.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/WindowView.h"
 
@@ -74,6 +75,7 @@ bool WindowLoop::start() {
     }
     director->setRenderer(&view_->renderer());
     openGameControllers();  // keys and the mouse work without it
+    fitArtToWindow();       // before the first scene loads any
     if (!app_.applicationDidFinishLaunching()) {
         logMessage("the game could not start");
         director->setRenderer(nullptr);
@@ -143,6 +145,22 @@ void WindowLoop::catchUp() {
     frame(std::min(elapsed, next + kStall));
 }
 
+void WindowLoop::fitArtToWindow() {
+    // Pixels per design unit on screen, rounded up to an eighth: the art is
+    // held at that scale (at most its own), and read again larger when the
+    // window grows (full screen, a resize), so it never looks soft.
+    const float scale = letterboxFor(view_->drawableSize()).scale;
+    if (scale > 0) TextureCache::getInstance()->setArtScale(std::min(1.0f, std::ceil(scale * 8) / 8));
+}
+
+void WindowLoop::trimArtAfterSceneChange() {
+    Director* director = Director::getInstance();
+    Scene* running = director->getRunningScene();
+    if (running == lastScene_ || director->isInTransition()) return;
+    lastScene_ = running;
+    TextureCache::getInstance()->trimUnused(kUnusedArtBytes);
+}
+
 void WindowLoop::logFrame() {
     // One line a frame drawn: when it began and how long it took, in ms
     // since the loop started (for the measuring scripts in bench/).
@@ -162,6 +180,7 @@ void WindowLoop::frame(double seconds) {
     view_->renderer().setViewport(lb.scale, lb.frameW, lb.frameH, lb.offX, lb.offY);
     director->tick(dt);
     if (frameLog_ && director->drewLastTick()) logFrame();
+    trimArtAfterSceneChange();
     if (Host* host = HostCalls::getInstance()->getHost()) {
         // What the host changes after the frame is drawn in the next one.
         bool wasLive = host->isLive();
@@ -258,6 +277,7 @@ void WindowLoop::handleWindowEvent(const SDL_WindowEvent& e) {
     if (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
         e.event == SDL_WINDOWEVENT_SHOWN)
         Director::getInstance()->setNeedsRedraw();
+    if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitArtToWindow();
 }
 
 void WindowLoop::handleKey(const SDL_KeyboardEvent& e) {

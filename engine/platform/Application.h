@@ -1,6 +1,7 @@
 // The game's entry into the engine, told of the app's lifecycle.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -52,6 +53,7 @@ struct RunOptions {
 void setRunOptions(const RunOptions& options);
 const RunOptions& getRunOptions();
 
+class Scene;
 class WindowView;
 
 // The game in a real window, one frame at a time, for whatever loop hosts
@@ -99,6 +101,11 @@ private:
     WindowView* view_ = nullptr;
     bool started_ = false, background_ = false, quit_ = false, mouseDown_ = false;
     void logFrame();
+    void fitArtToWindow();
+    void trimArtAfterSceneChange();
+    // Art no scene uses kept for the next screens: a bound, not a cache of all.
+    static constexpr size_t kUnusedArtBytes = 8u << 20;
+    const Scene* lastScene_ = nullptr;
 
     uint64_t last_ = 0;  // performance counter at the last tick
     uint64_t startedAt_ = 0;

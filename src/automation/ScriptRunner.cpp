@@ -19,6 +19,7 @@
 #include "engine/testing/Harness.h"
 #include "host/DataFolder.h"
 #include "model/GameModel.h"
+#include "modes/ModeTable.h"
 
 namespace automation {
 
@@ -168,7 +169,8 @@ bool ScriptRunner::solveBoard(const GameScene& play, int nodes, std::string& err
             }
         }
     // Classic closes its columns and pays the end bonus; the other modes refill.
-    const RuleSet rules = GameModel::shareModel()->gameMode == 1 ? RuleSet::Lumora : RuleSet::LumoraRefill;
+    const ModeRow* mode = currentMode();
+    const RuleSet rules = mode && mode->rules == core::Mode::Classic ? RuleSet::Lumora : RuleSet::LumoraRefill;
     Budget budget;
     budget.nodes = uint64_t(nodes);
     const Line line = bestLine(board, rules, budget);
