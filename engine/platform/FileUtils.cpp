@@ -22,8 +22,9 @@ namespace fs = std::filesystem;
 FileUtils::FileUtils() : assetsDir_(defaultAssetsDirectory()), writableDir_(defaultDataDirectory(appIdentity().name)) {}
 
 FileUtils* FileUtils::getInstance() {
-    static FileUtils instance;
-    return &instance;
+    // Never destroyed: the last save may be written while the process ends.
+    static FileUtils* instance = new FileUtils;
+    return instance;
 }
 
 void FileUtils::setAssetsDirectory(const std::string& dir) { assetsDir_ = dir; }
