@@ -134,8 +134,10 @@ void GameScene::isEndGame() {}
 // --- board ----------------------------------------------------------------------
 void GameScene::startGame() {
     GameModel* model = GameModel::shareModel();
-    const bool fresh = model->gameMode == 1 && !model->isContinue;
-    if (model->gameMode != 1) {
+    const ModeRow* mode = currentMode();
+    const bool resumable = mode && mode->resumable;
+    const bool fresh = resumable && !model->isContinue;
+    if (!resumable) {
         drawStar(10, 10);
     } else if (model->isContinue) {
         continueGame();

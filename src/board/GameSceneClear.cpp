@@ -8,6 +8,7 @@
 #include "engine/nodes/Particles.h"
 #include "core/Counters.h"
 #include "model/GameModel.h"
+#include "modes/ModeTable.h"
 
 using namespace engine;
 
@@ -105,7 +106,7 @@ void GameScene::dispelChess() {
         return;
     }
     dispelIndex = -1;
-    if (model->gameMode == 4) {
+    if (const ModeRow* mode = currentMode(); mode && mode->goals) {
         dispelCount = int(n);
         levelTarget();
     } else if (tipLabel) {
