@@ -6,6 +6,7 @@
 #include "controls/KeyControls.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/platform/AppIdentity.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/GLView.h"
@@ -13,7 +14,11 @@
 #include "model/GameModel.h"
 #include "ui/MenuScene.h"
 
-AppDelegate::AppDelegate() = default;
+void AppDelegate::nameTheGame() {
+    engine::setAppIdentity({"lumora", "Lumora", "the game can run without one: lumora --headless --script FILE"});
+}
+
+AppDelegate::AppDelegate() { nameTheGame(); }
 
 AppDelegate::~AppDelegate() {
     GameModel::waitForSaves();  // nothing handed to the save writer is lost

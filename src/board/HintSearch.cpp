@@ -1,14 +1,15 @@
 #include "board/HintSearch.h"
 
+#include "core/search/Search.h"
+
 namespace hint {
 
 namespace {
 
-// STAND-IN for the best-move search until it is part of the game: the
-// largest group (the first in reading order from the bottom left among
-// equals), limited to the colours `wanted` accepts.
+// The largest group among the colours `wanted` accepts (the first in
+// reading order from the bottom left among equals), or empty.
 template <class Wanted>
-core::CellList largestGroupStandIn(const core::Board& board, Wanted wanted) {
+core::CellList largestGroup(const core::Board& board, Wanted wanted) {
     core::CellList best;
     bool seen[core::kCellCount] = {};
     for (int cell = 0; cell < core::kCellCount; ++cell) {
@@ -30,15 +31,28 @@ bool goalNeeds(const core::Goal& goal, int colour) {
     return false;
 }
 
+// The first move of the best line the search finds within its fixed work
+// budget (one thread, a set number of positions: the same on any machine).
+core::CellList searchedGroup(const core::Board& board, core::Mode mode) {
+    lumora::search::Board b(core::kSize, core::kSize);
+    for (int row = 0; row < core::kSize; ++row)
+        for (int col = 0; col < core::kSize; ++col) b.at(row, col) = uint8_t(board.at(row, col));
+    const auto rules = mode == core::Mode::Classic ? lumora::search::RuleSet::Lumora
+                                                   : lumora::search::RuleSet::LumoraRefill;
+    lumora::search::Move move;
+    if (!lumora::search::hintMove(b, rules, move)) return {};
+    return core::findGroup(board, move.row, move.col);
+}
+
 }  // namespace
 
 core::CellList bestGroup(const Request& r) {
+    if (!core::hasPair(r.board)) return {};
     if (r.mode == core::Mode::Adventure) {
-        core::CellList forGoal =
-            largestGroupStandIn(r.board, [&](int colour) { return goalNeeds(r.goal, colour); });
+        core::CellList forGoal = largestGroup(r.board, [&](int colour) { return goalNeeds(r.goal, colour); });
         if (!forGoal.empty()) return forGoal;
     }
-    return largestGroupStandIn(r.board, [](int) { return true; });
+    return searchedGroup(r.board, r.mode);
 }
 
 Worker& Worker::shared() {

@@ -25,7 +25,8 @@ struct Request {
 // The cells of the group the hint shows (in the order a tap would clear
 // them), or empty when no group of two is left. In the adventure a goal
 // that still needs stars of some colours is served first: the largest group
-// of those colours; otherwise the best-move search's first move.
+// of those colours; otherwise the first move of the best line the best-move
+// search finds within its work budget.
 core::CellList bestGroup(const Request& request);
 
 // The one worker thread of the process. The newest request replaces one not

@@ -77,7 +77,7 @@ TEST_F(BoardControlsTest, TheHintComesAfterEightSecondsAndGoesWithTheNextTap) {
     EXPECT_TRUE(controls()->hint().empty());
     h().advance(0.2f);
     core::CellList hint = controls()->hint();
-    ASSERT_EQ(hint.size(), 5);  // the largest group, the blue one
+    ASSERT_EQ(hint.size(), 5);  // the search recommends the blue group
     EXPECT_TRUE(hint.contains(core::cellOf(0, 0)));
     h().advance(0.45f);
     EXPECT_GT(scene->boardStars[0][0]->getScale(), 0.81f);  // pulsing

@@ -22,8 +22,9 @@ TEST(HintSearch, TheSameBoardGetsTheSameGroupAndABoardWithoutAMoveNone) {
     hint::Request r;
     r.board = kBoard;
     core::CellList first = hint::bestGroup(r);
-    EXPECT_EQ(first.size(), 3);
-    EXPECT_EQ(hint::bestGroup(r), first);
+    ASSERT_GE(first.size(), 2);  // a whole group, as a tap on its first cell takes it
+    EXPECT_EQ(first, core::findGroup(r.board, core::rowOf(first[0]), core::colOf(first[0])));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(hint::bestGroup(r), first);
     r.board = boardOf({"1212121212", "2121212121"});
     EXPECT_TRUE(hint::bestGroup(r).empty());
 }
@@ -38,8 +39,14 @@ TEST(HintSearch, TheAdventureServesTheColoursItsGoalStillNeeds) {
     core::CellList cells = hint::bestGroup(r);
     ASSERT_EQ(cells.size(), 2);  // the blue pair, though the pinks are more
     EXPECT_EQ(r.board.at(cells[0]), 5);
-    r.goal.need[1] = 0;  // met: the best move of the board again
-    EXPECT_EQ(hint::bestGroup(r).size(), 3);
+    r.goal.colour[1] = 3;  // pinks wanted: the pinks, whatever the search would say
+    cells = hint::bestGroup(r);
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_EQ(r.board.at(cells[0]), 3);
+    r.goal.need[1] = 0;  // met: the search's move, as on any refilled board
+    hint::Request timed = r;
+    timed.mode = core::Mode::Timed;
+    EXPECT_EQ(hint::bestGroup(r), hint::bestGroup(timed));
 }
 
 TEST(HintSearchThreads, TheWorkerAnswersOffTheMainThreadAndOnlyTheNewestRequest) {
