@@ -4,11 +4,16 @@
 //   search_tune FILE RULES (--time S | --nodes N) [--threads T] [--colours W]
 //               [--groups W] [--singles W] [--seed N] [--boards 1,2,...]
 //   search_tune FILE RULES --greedy 1    the largest group first, for comparison
+//   search_tune --lumora100 SECONDS FIRST LAST   seeded 10 x 10 boards, 5 colours, lumora
+//       rules: per board the hint's line, the line of SECONDS, the player who always takes
+//       the hint, the player who always takes the largest group, the hint's milliseconds
 #include "core/search/Replay.h"
 #include "core/search/Search.h"
 #include "solve/BoardFile.h"
 
+#include <algorithm>
 #include <chrono>
+#include <random>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -41,9 +46,58 @@ int64_t greedyScore(const search::Board& start, search::RuleSet rules) {
     }
 }
 
+// The largest group's first cell in reading order from the bottom left.
+bool largestGroup(const search::Board& board, search::RuleSet rules, search::Move& out) {
+    int bestRemoved = 0;
+    for (int r = 0; r < board.height; ++r)
+        for (int c = 0; c < board.width; ++c) {
+            const search::ReplayResult after = search::replayLine(board, rules, {search::Move{r, c}});
+            const int removed = board.stones() - after.board.stones();
+            if (after.legal && removed > bestRemoved) bestRemoved = removed, out = {r, c};
+        }
+    return bestRemoved > 0;
+}
+
+int64_t playAlways(const search::Board& start, search::RuleSet rules, bool hint, double& slowestMs) {
+    std::vector<search::Move> line;
+    search::Board board = start;
+    for (;;) {
+        search::Move m;
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool any = hint ? search::hintMove(board, rules, m) : largestGroup(board, rules, m);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (hint) slowestMs = std::max(slowestMs, ms);
+        if (!any) return search::replayLine(start, rules, line).score;
+        line.push_back(m);
+        board = search::replayLine(board, rules, {m}).board;
+    }
+}
+
+int lumora100(double seconds, int first, int last) {
+    const auto rules = search::RuleSet::Lumora;
+    for (int k = first; k <= last; ++k) {
+        std::mt19937 rng{unsigned(k)};
+        search::Board board(10, 10);
+        for (uint8_t& c : board.cells) c = uint8_t(1 + rng() % 5);
+        search::Budget timed;
+        timed.seconds = seconds;
+        const int64_t hintLine = search::bestLine(board, rules, search::hintBudget()).score;
+        const int64_t timedLine = search::bestLine(board, rules, timed).score;
+        double slowest = 0;
+        const int64_t hintPlayer = playAlways(board, rules, true, slowest);
+        const int64_t greedyPlayer = playAlways(board, rules, false, slowest);
+        std::printf("%d %lld %lld %lld %lld %.1f\n", k, (long long)hintLine, (long long)timedLine,
+                    (long long)hintPlayer, (long long)greedyPlayer, slowest);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--lumora100")
+        return lumora100(std::atof(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     if (argc < 3) {
         std::fprintf(stderr, "usage: search_tune FILE RULES [options]\n");
         return 2;

@@ -207,6 +207,10 @@ float Sequence::step(float dt) {
 
 bool Sequence::isDone() const { return index_ >= actions_.size(); }
 
+double Sequence::secondsUntilChange() const {
+    return index_ < actions_.size() ? actions_[index_]->secondsUntilChange() : 0;
+}
+
 void Sequence::stop() {
     if (index_ < actions_.size()) actions_[index_]->stop();
     Action::stop();

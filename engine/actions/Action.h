@@ -4,6 +4,7 @@
 // at 0, 0.06, 0.12 ... whatever the frame length.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     // A fresh copy that has not started.
     virtual Action* clone() const = 0;  // autoreleased
     virtual float getDuration() const { return 0; }
+    // Seconds the action leaves its target as it is (a wait running); 0 when
+    // its next step may change it. The window sleeps through such waits.
+    virtual double secondsUntilChange() const { return 0; }
 
     Node* getTarget() const { return target_; }
     void setTag(int tag) { tag_ = tag; }
@@ -142,6 +146,7 @@ public:
     static DelayTime* create(float duration);
     void update(float) override {}
     Action* clone() const override;
+    double secondsUntilChange() const override { return done_ ? 0 : std::max(0.0, duration_ - elapsed_); }
 
 protected:
     explicit DelayTime(float d) : ActionInterval(d) {}
@@ -173,6 +178,7 @@ public:
     void stop() override;
     Action* clone() const override;
     float getDuration() const override;
+    double secondsUntilChange() const override;
     ~Sequence() override;
 
 protected:
@@ -208,6 +214,7 @@ public:
     void stop() override;
     Action* clone() const override;
     float getDuration() const override;
+    double secondsUntilChange() const override { return inner_ && !isDone() ? inner_->secondsUntilChange() : 0; }
     ~Repeat() override;
 
 protected:
@@ -224,6 +231,7 @@ public:
     bool isDone() const override { return false; }
     void stop() override;
     Action* clone() const override;
+    double secondsUntilChange() const override { return inner_ ? inner_->secondsUntilChange() : 0; }
     ~RepeatForever() override;
 
 protected:

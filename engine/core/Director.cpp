@@ -205,15 +205,22 @@ bool Director::runMainThreadTasks() {
     return !tasks.empty();
 }
 
-bool Director::isLive() const {
+bool Director::liveBeyondScenes() const {
     if (redraw_ || newSceneFrames_ > 0 || outgoing_) return true;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         if (!mainThreadQueue_.empty()) return true;
     }
     TouchDispatcher* touches = const_cast<Director*>(this)->getTouchDispatcher();
-    if (touches->hasTouchInProgress() || touches->hasQueuedTouches()) return true;
-    return surveyScenes().live;
+    return touches->hasTouchInProgress() || touches->hasQueuedTouches();
+}
+
+bool Director::isLive() const { return liveBeyondScenes() || surveyScenes().live; }
+
+bool Director::isOnlyAmbient() const {
+    if (liveBeyondScenes()) return false;
+    Survey s = surveyScenes();
+    return s.live && s.ambient;
 }
 
 double Director::secondsToNextTimer() const { return surveyScenes().nextTimer; }
@@ -223,11 +230,18 @@ Director::Survey Director::surveyScenes() const {
     std::vector<Ptr<Node>> nodes;
     if (outgoing_) outgoing_->collectRunningNodes(nodes);
     if (running_) running_->collectRunningNodes(nodes);
+    bool finite = false;
     for (auto& node : nodes) {
-        if (node->getNumberOfRunningActions() > 0) out.live = true;
+        if (node->getNumberOfRunningActions() > 0) {
+            Node::ActionOutlook o = node->actionOutlook();
+            out.live = out.live || o.changing;
+            finite = finite || o.ending;
+            out.nextTimer = std::min(out.nextTimer, o.nextChange);
+        }
         out.nextTimer = std::min(out.nextTimer, node->secondsToNextTimer());
     }
-    if (out.nextTimer <= 0) out.live = true;
+    if (out.nextTimer <= 0) finite = out.live = true;
+    out.ambient = out.live && !finite;
     return out;
 }
 
@@ -262,7 +276,10 @@ void Director::tick(float dt) {
         if (node->isRunning()) node->updateTimers(dt);
     for (auto& node : frameNodes_) {
         if (!node->isRunning()) continue;
-        if (node->getNumberOfRunningActions() > 0) changed = true;
+        if (node->getNumberOfRunningActions() > 0) {
+            Node::ActionOutlook o = node->actionOutlook();
+            if (o.changing || o.nextChange <= dt) changed = true;
+        }
         node->updateActions(dt);
     }
     Node::endUpdatePasses();

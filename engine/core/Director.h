@@ -105,8 +105,13 @@ public:
     // still moving), a touch in progress, a scene just started, work queued
     // for the main thread, a redraw asked for.
     bool isLive() const;
+    // Live only through endless loops of actions (a slow shine, a pulse):
+    // ambient motion, which a window draws at kAmbientFrameRate.
+    bool isOnlyAmbient() const;
+    static constexpr double kAmbientFrameRate = 20;
     // Seconds from the end of the last tick until the earliest timer of the
-    // scenes on screen falls due; infinity when there is none.
+    // scenes on screen falls due, or a wait in an action ends; infinity when
+    // there is none.
     double secondsToNextTimer() const;
     // Whether the last tick drew a frame.
     bool drewLastTick() const { return drewLastTick_; }
@@ -122,10 +127,12 @@ private:
     void retire(Ptr<Scene> scene);  // leaves; released once no frame needs it
     bool runMainThreadTasks();  // true when there were any
     struct Survey {
-        bool live = false;  // an action running or a timer due every frame
+        bool live = false;     // an action running or a timer due every frame
+        bool ambient = false;  // endless actions only (counted in live too)
         double nextTimer = std::numeric_limits<double>::infinity();
     };
     Survey surveyScenes() const;
+    bool liveBeyondScenes() const;  // a fade, touches, tasks, a new scene, a redraw
 
     GLView* view_ = nullptr;
     Size designSize_{1000, 2000};

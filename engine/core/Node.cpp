@@ -1,9 +1,9 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
-#include <limits>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
@@ -288,6 +288,21 @@ Action* Node::getActionByTag(int tag) const {
 
 int Node::getNumberOfRunningActions() const {
     return int(std::count_if(actions_.begin(), actions_.end(), [](Action* a) { return a != nullptr; }));
+}
+
+Node::ActionOutlook Node::actionOutlook() const {
+    ActionOutlook out;
+    for (const Action* a : actions_) {
+        if (!a) continue;
+        double wait = a->secondsUntilChange();
+        if (wait > 0) {
+            out.nextChange = std::min(out.nextChange, wait);
+            continue;
+        }
+        out.changing = true;
+        if (!dynamic_cast<const RepeatForever*>(a)) out.ending = true;
+    }
+    return out;
 }
 
 void Node::compactActions() {

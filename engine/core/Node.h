@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,16 @@ public:
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     int getNumberOfRunningActions() const;
+    // How the running actions stand, for a window that draws only what
+    // changes: whether one may change the node in its next step, whether
+    // such a one ends (else only endless loops move it: a slow shine or a
+    // pulse, ambient motion drawn at a lower rate), and otherwise how long
+    // until one changes it (the rest of a wait).
+    struct ActionOutlook {
+        bool changing = false, ending = false;
+        double nextChange = std::numeric_limits<double>::infinity();
+    };
+    ActionOutlook actionOutlook() const;
 
     // --- timers ---------------------------------------------------------------
     // `fn` receives the timer's interval as dt. With delay 0 the first call
@@ -164,7 +175,7 @@ public:
     // the clip: listeners below it do not see touches there.
     virtual bool clipsOut(const Vec2& worldPoint) const { return false; }
 
-    // A readable class name for tools ("Sprite", "GameScene"...).
+    // A readable class name for tools ("Sprite", "Menu"...).
     virtual std::string className() const { return "Node"; }
 
     ~Node() override;

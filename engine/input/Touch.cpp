@@ -90,6 +90,19 @@ bool canDeliver(const EventListenerTouchOneByOne* l) {
     return l->getNode() && l->isEnabled() && l->getNode()->isRunning();
 }
 
+// The listener's node and every node above it, held while a handler runs: a
+// handler may remove its own panel, or anything above it, from the scene, and
+// both stay alive until the handler has returned.
+class KeepLineage {
+public:
+    explicit KeepLineage(Node* node) {
+        for (Node* n = node; n; n = n->getParent()) kept_.emplace_back(n);
+    }
+
+private:
+    std::vector<Ptr<Node>> kept_;
+};
+
 // A new touch is not offered to nodes that an ancestor clips away there.
 bool clippedAway(const Node* node, const Vec2& p) {
     for (const Node* n = node->getParent(); n; n = n->getParent())
@@ -130,7 +143,7 @@ void TouchDispatcher::began(int id, const Vec2& p) {
     for (auto& l : listenersInTouchOrder()) {
         if (!canDeliver(l.get()) || !l->onTouchBegan) continue;  // a handler above may have changed it
         if (clippedAway(l->node_, p)) continue;
-        Ptr<Node> keep(l->node_);
+        KeepLineage keep(l->node_);
         auto handler = l->onTouchBegan;  // a handler may replace itself
         if (!handler(touch.get(), &event)) continue;
         active.claimed.push_back(l);
@@ -149,7 +162,7 @@ void TouchDispatcher::moved(int id, const Vec2& p) {
         Event event(Event::Type::TouchMoved);
         for (auto& l : claimed) {
             if (!canDeliver(l.get()) || !l->onTouchMoved) continue;
-            Ptr<Node> keep(l->node_);
+            KeepLineage keep(l->node_);
             auto handler = l->onTouchMoved;
             handler(touch.get(), &event);
         }
@@ -168,7 +181,7 @@ void TouchDispatcher::ended(int id, const Vec2& p, bool cancelled) {
         if (!canDeliver(l.get())) continue;
         auto handler = cancelled ? l->onTouchCancelled : l->onTouchEnded;
         if (!handler) continue;
-        Ptr<Node> keep(l->node_);
+        KeepLineage keep(l->node_);
         handler(done.touch.get(), &event);
     }
 }

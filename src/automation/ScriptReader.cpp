@@ -81,7 +81,7 @@ constexpr Named kCommands[] = {
     {"foreground", Op::Foreground, 0}, {"hostcoins", Op::HostCoins, 0},
     {"dump", Op::Dump, 0},         {"shot", Op::Shot, -1},
     {"quit", Op::Quit, 0},         {"key", Op::Key, -1},
-    {"hover", Op::Hover, 2},
+    {"hover", Op::Hover, 2},       {"solve", Op::Solve, 1},
 };
 
 }  // namespace
@@ -156,6 +156,12 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
             return Result::Error;
         }
         break;
+    case Op::Solve:
+        if (!toInt(w[1], c.nodes) || c.nodes < 1) {
+            error = "solve needs a work budget of 1 to 999999999 nodes, got " + engine::quoted(w[1]);
+            return Result::Error;
+        }
+        break;
     case Op::TapItem: case Op::TapLabel: case Op::Shot:
         c.text = restAfterWord(s);
         if (c.text.empty()) {
@@ -174,7 +180,7 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
         engine::KeyEvent key;
         if (!engine::parseKeyChord(c.text, key)) {
             error = "key needs a key as SDL names it, with ctrl+ or shift+ before it if held (Left, Return, "
-                    "ctrl+z), got '" + c.text + "'";
+                    "ctrl+z), got " + engine::quoted(c.text);
             return Result::Error;
         }
         break;

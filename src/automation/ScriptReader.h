@@ -8,7 +8,7 @@ namespace automation {
 
 enum class Op {
     Wait, Tap, Press, Move, Release, TapCell, TapItem, TapLabel, SetBoard,
-    Background, Foreground, HostCoins, Dump, Shot, Quit, Key, Hover
+    Background, Foreground, HostCoins, Dump, Shot, Quit, Key, Hover, Solve
 };
 
 struct Command {
@@ -17,6 +17,7 @@ struct Command {
     double seconds = 0;    // wait
     float x = 0, y = 0;    // tap, press, move, release, hover
     int row = 0, col = 0;  // tapcell
+    int nodes = 0;         // solve: the search's work budget
     std::string text;      // tapitem, taplabel, shot, key (the key as written)
     int board[10][10] = {};  // setboard: [row][col], row 0 at the bottom
 };

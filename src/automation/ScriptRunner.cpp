@@ -10,12 +10,16 @@
 #include "automation/StateDump.h"
 #include "automation/Visibility.h"
 #include "board/GameScene.h"
+#include "core/search/Search.h"
 #include "engine/core/Director.h"
 #include "engine/core/QuotedText.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/HostCalls.h"
+#include "engine/platform/Signals.h"
 #include "engine/testing/Harness.h"
 #include "host/DataFolder.h"
+#include "model/GameModel.h"
+#include "modes/ModeTable.h"
 
 namespace automation {
 
@@ -56,7 +60,14 @@ ScriptRunner::Status ScriptRunner::finish() {
 
 int ScriptRunner::run(std::istream& in) {
     std::string line;
-    while (status_ == Status::Running && std::getline(in, line)) feed(line);
+    while (status_ == Status::Running && !engine::pendingQuitSignal() && std::getline(in, line)) feed(line);
+    if (const int signal = engine::pendingQuitSignal(); signal && status_ == Status::Running) {
+        // Ended from outside, whatever the script had left: saved as on
+        // going to the background, and the status tells of the signal.
+        h_.background();
+        status_ = Status::Quit;
+        return 128 + signal;
+    }
     finish();
     return status_ == Status::Failed ? 2 : 0;
 }
@@ -127,12 +138,46 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
         return true;
     case Op::Key:
         if (!h_.key(c.text)) {
-            error = "no key is named '" + c.text + "'";
+            error = "no key is named " + engine::quoted(c.text);
             return false;
         }
         return true;
     case Op::Hover: h_.hover(Vec2(c.x, c.y)); return true;
+    case Op::Solve: {
+        auto* play = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+        if (!play) {
+            error = "solve needs a running play scene";
+            return false;
+        }
+        return solveBoard(*play, c.nodes, error);
     }
+    }
+    return true;
+}
+
+// The best line the search finds in `nodes` for the board on screen, row 0
+// at the bottom as in the dump: each pair is a `tapcell` as printed.
+bool ScriptRunner::solveBoard(const GameScene& play, int nodes, std::string& error) {
+    using namespace lumora::search;
+    Board board(10, 10);
+    for (int r = 0; r < 10; ++r)
+        for (int col = 0; col < 10; ++col) {
+            board.at(r, col) = uint8_t(play.board[r][col]);
+            if (r > 0 && board.at(r, col) != 0 && board.at(r - 1, col) == 0) {
+                error = "solve needs a settled board: stars are still falling";
+                return false;
+            }
+        }
+    // Classic closes its columns and pays the end bonus; the other modes refill.
+    const ModeRow* mode = currentMode();
+    const RuleSet rules = mode && mode->rules == core::Mode::Classic ? RuleSet::Lumora : RuleSet::LumoraRefill;
+    Budget budget;
+    budget.nodes = uint64_t(nodes);
+    const Line line = bestLine(board, rules, budget);
+    out_ << "solve score " << line.score << " moves " << line.moves.size() << "\n";
+    for (size_t i = 0; i < line.moves.size(); ++i)
+        out_ << (i > 0 ? " " : "") << line.moves[i].row << ',' << line.moves[i].col;
+    out_ << '\n' << std::flush;
     return true;
 }
 
@@ -158,6 +203,7 @@ int runScript(const SessionOptions& o, const std::string& script) {
     ho.assetsDir = o.assetsDir;
     ho.dataDir = o.dataDir;
     ho.screenshots = true;
+    AppDelegate::nameTheGame();
     engine::Harness h(ho, [] { return std::make_unique<AppDelegate>(); });
     if (o.seeded) engine::setRandomSeed(o.seed);  // the harness takes 0 for "no seed"; --seed 0 is a seed
     host::checkDataFolder(std::cerr);  // the game still plays; its saves are counted

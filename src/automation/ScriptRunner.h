@@ -11,6 +11,7 @@
 #include "engine/platform/Device.h"
 
 namespace engine { class Harness; }
+class GameScene;
 
 namespace automation {
 
@@ -25,8 +26,8 @@ public:
     // The end of the script: an unfinished command fails; otherwise the
     // game goes to the background as with `quit`.
     Status finish();
-    // Reads lines until the end, quit or the first failure; the exit status
-    // (0, or 2 after a failure).
+    // Reads lines until the end, quit, the first failure or a quit signal
+    // (Signals.h); the exit status (0, 2 after a failure, 128 + the signal).
     int run(std::istream& in);
 
     // Carries out one command; false with `error` set when it cannot be done.
@@ -34,6 +35,7 @@ public:
 
 private:
     Status fail(int line, const std::string& reason);
+    bool solveBoard(const GameScene& play, int nodes, std::string& error);
     engine::Harness& h_;
     std::ostream& out_;
     std::ostream& err_;

@@ -11,6 +11,7 @@
 #include "engine/nodes/Menu.h"
 #include "engine/testing/Harness.h"
 #include "model/GameModel.h"
+#include "ui/PopLayer.h"
 
 namespace automation {
 
@@ -29,13 +30,37 @@ void writeArgs(JsonWriter& w, const std::vector<engine::HostArg>& args) {
     w.endArray();
 }
 
+// The dialog open in the running scene, if any.
+const PopLayer* openPopLayer() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    std::vector<engine::Node*> todo(scene->getChildren().begin(), scene->getChildren().end());
+    while (!todo.empty()) {
+        engine::Node* n = todo.back();
+        todo.pop_back();
+        if (auto* pop = dynamic_cast<PopLayer*>(n)) return pop;
+        todo.insert(todo.end(), n->getChildren().begin(), n->getChildren().end());
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void writeModel(JsonWriter& w) {
     GameModel* m = GameModel::shareModel();
+    // What the screens are started with is dumped where the model once kept
+    // it: the open dialog's kind, whether it offers a retry, and whether the
+    // classic game it may start is entered afresh.
+    const PopLayer* pop = openPopLayer();
+    const bool isRetry = pop && pop->isRetry;
+    const bool isNewStart = pop && pop->isNewStart();
+    const int popType = pop ? pop->popType : 0;
     w.beginObject();
 #define F(name) w.key(#name).value(m->name)
-    F(music); F(sound); F(isContinue); F(isRetry); F(isNewStart); F(isReview);
+    F(music); F(sound); F(isContinue);
+    w.key("isRetry").value(isRetry);
+    w.key("isNewStart").value(isNewStart);
+    F(isReview);
     F(language); F(gameMode); F(coins); F(playCount); F(stage); F(stageScore);
     F(tempStage); F(tempStageScore); F(lastTargetScore); F(bestMoveScore);
     F(lastMoveScore); F(bestTimeScore); F(lastTimeScore); F(score); F(level);
@@ -49,7 +74,8 @@ void writeModel(JsonWriter& w) {
     w.endArray();
     w.key("isPad").value(m->isPad);
     w.key("padOffset").value(m->padOffset);
-    w.key("popType").value(m->popType);
+    w.key("popType").value(popType);
+    w.key("hints").value(m->hints);
     w.endObject();
 }
 
@@ -142,6 +168,8 @@ std::string dumpState(engine::Harness& h) {
     writeFocus(w);
     w.key("highlight");
     writeHighlight(scene, w);
+    w.key("hint");
+    writeHint(scene, w);
 
     w.key("sounds").beginArray();
     for (const auto& s : h.takeSounds()) w.value(s);

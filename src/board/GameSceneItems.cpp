@@ -1,5 +1,6 @@
 // The play scene's buttons: the bomb, the paint brush and its colour
 // panel, the store and the pause button.
+#include <algorithm>
 #include <cstdio>
 
 #include "app/AdUser.h"
@@ -14,7 +15,8 @@ using namespace engine;
 namespace {
 
 constexpr int kPulseTag = 0x5041;  // the pulse of the star picked for repainting
-constexpr int kBombCost = 3, kPaintCost = 2;
+using core::kBombCost;
+using core::kPaintCost;
 
 void playButton() { GameModel::shareModel()->playEffect("s_button.mp3"); }
 
@@ -40,14 +42,16 @@ void GameScene::findBombStar(ChessSprite* t) {
 
 void GameScene::useBomb(ChessSprite* t) {
     isBomb = false;
-    if (coinCount < kBombCost) {  // spent elsewhere since it was armed: never go below zero
+    const core::MoveResult result = takeMove(core::Move::bomb(t->row, t->col));
+    if (!result.applied) {  // coins spent elsewhere since it was armed: never go below zero
         clearTip();
         AdUser::sharedUser()->showRewardedAd();
         return;
     }
-    t->retain();
-    selectedStars.push_back(t);
-    findBombStar(t);
+    shown = result;
+    isMoving = true;
+    releaseSelected();
+    selectCells(result.cleared);
     GameModel::shareModel()->playEffect("s_clear.mp3");
     for (ChessSprite* s : selectedStars) {
         createParticle(s->getPosition(), s->type);
@@ -58,7 +62,6 @@ void GameScene::useBomb(ChessSprite* t) {
     // No tap may start a clear while the stars fall; leftStar switches input back on.
     gameEnable(false);
     dropStar();
-    updateCoins(kBombCost);
     releaseSelected();
     setTip(TextId::BombCost);
 }
@@ -91,7 +94,34 @@ void GameScene::pickPaintStar(ChessSprite* t) {
     pulse->setTag(kPulseTag);
     t->runAction(pulse);
     const float W = Director::getInstance()->getVisibleSize().width;
-    paint({W / 2, t->getPositionY() + 1.5f * t->getContentSize().height}, t->getPosition());
+    const float lift = 1.5f * t->getContentSize().height;
+    Vec2 at(W / 2, t->getPositionY() + lift);
+    // Above the star as a rule; where that would reach into the heads-up
+    // display (the top rows, more of them on a tablet), below it.
+    if (Sprite* probe = Sprite::create("bg_paint.png");
+        probe && at.y + probe->getContentSize().height / 2 > hudBottom())
+        at.y = t->getPositionY() - lift;
+    paint(at, t->getPosition());
+}
+
+float GameScene::hudBottom() const {
+    float top = 0;  // the board's top edge
+    for (ChessSprite* s : starVector) top = std::max(top, s->getBoundingBox().maxY());
+    float bottom = Director::getInstance()->getVisibleSize().height;
+    for (Node* n : getChildren()) {
+        if (!n->isVisible() || n == paintPanel || dynamic_cast<ChessSprite*>(n)) continue;
+        auto lowest = [&](Node* shown) {
+            const Rect box = shown->getBoundingBox();
+            const float y = n == shown ? box.minY() : n->convertToWorldSpace(box.origin).y;
+            if (y > top) bottom = std::min(bottom, y);
+        };
+        if (auto* menu = dynamic_cast<Menu*>(n)) {
+            for (Node* item : menu->getChildren()) lowest(item);
+        } else if (auto* label = dynamic_cast<Label*>(n); !label || !label->getString().empty()) {
+            lowest(n);
+        }
+    }
+    return bottom;
 }
 
 void GameScene::paint(const Vec2& panelPosition, const Vec2& starPosition) {
@@ -113,9 +143,16 @@ void GameScene::paint(const Vec2& panelPosition, const Vec2& starPosition) {
     const Size size = panel->getContentSize();
 
     if (Sprite* pointer = Sprite::create("delta.png")) {
-        // Over the chosen star: its x in the panel's own coordinates.
+        // Towards the chosen star: its x in the panel's own coordinates, under
+        // the panel, or turned over above it when the panel lies below the star.
         float x = panel->convertToNodeSpace(starPosition).x;
-        pointer->setPosition(x, -0.3f * pointer->getContentSize().height - 3.5f);
+        const float gap = 0.3f * pointer->getContentSize().height + 3.5f;
+        if (panelPosition.y < starPosition.y) {
+            pointer->setPosition(x, size.height + gap);
+            pointer->setRotation(180);
+        } else {
+            pointer->setPosition(x, -gap);
+        }
         pointer->setScaleX(0.85f);
         panel->addChild(pointer);
     }
@@ -150,9 +187,6 @@ void GameScene::closePaintPanel() {
         paintStar->setScale(tileScale());
     }
     if (paintPanel) {
-        // The panel's own menu is still handling this touch: keep it alive to the end of the frame.
-        paintPanel->retain();
-        paintPanel->autorelease();
         paintPanel->removeFromParent();
         paintPanel = nullptr;
     }
@@ -163,18 +197,27 @@ void GameScene::menuStarCallback(Ref* sender) {
     auto* item = dynamic_cast<Node*>(sender);
     if (!item || !paintStar) return;
     const int type = item->getTag() + 1;
+    const core::MoveResult result = takeMove(core::Move::paint(paintStar->row, paintStar->col, type));
+    if (!result.applied) {  // the coins went elsewhere while the panel was open
+        menuCancelCallback(sender);
+        AdUser::sharedUser()->showRewardedAd();
+        return;
+    }
+    shown = result;
     paintStar->changeType(type);
     board[paintStar->row][paintStar->col] = type;
     isPaint = false;
     setTip(TextId::PaintCost);
-    updateCoins(kPaintCost);
     if (GameScene* scene = currentGameScene) {
         scene->gameEnable(true);
         if (scene->usesClock()) scene->startUpdateTime();
     }
-    saveGame();
     closePaintPanel();
+    // A paint can leave the board without a move: it ends as any board does.
+    if (state.over) showOutcome();
 }
+
+void GameScene::showOutcome() { isEndGame(); }
 
 void GameScene::menuCancelCallback(Ref*) {
     playButton();

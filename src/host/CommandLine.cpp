@@ -2,10 +2,57 @@
 
 #include <charconv>
 #include <filesystem>
+#include <memory>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/core/QuotedText.h"
 
 namespace host {
 
 namespace {
+
+// The help in the program's own shape: "usage: lumora [options]", then every
+// option the parser knows, one line each.
+class UsageFormatter : public CLI::Formatter {
+public:
+    UsageFormatter() { column_width(22); }
+    std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode) const override {
+        std::string out = "usage: lumora [options]\n";
+        for (const CLI::Option* o : app->get_options()) out += make_option(o, false);
+        return out;
+    }
+    std::string make_option_name(const CLI::Option* o, bool) const override { return o->get_name(); }
+};
+
+// The options, each writing into `cl` or into the text of its value.
+struct Parser {
+    CLI::App app{"", "lumora"};
+    std::string size, lang, seed, ads;
+
+    explicit Parser(CommandLine& cl) {
+        app.set_help_flag();  // --help is an option like the others: no exception, no exit
+        app.allow_extras();   // unknown ones are named by parseCommandLine
+        app.formatter(std::make_shared<UsageFormatter>());
+        auto flag = [&](const char* names, bool& into, const char* what) {
+            app.add_flag(names, into, what)->disable_flag_override();
+        };
+        auto option = [&](const char* names, std::string& into, const char* text, const char* what) {
+            app.add_option(names, into, what)->option_text(text)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        };
+        flag("--headless", cl.headless, "run without a window (needs --script)");
+        option("--script", cl.script, "FILE|-", "run the automation script FILE, or read it from standard input");
+        option("--size", size, "WxH", "frame size in pixels (default: a phone shape)");
+        option("--lang", lang, "en|zh", "language of the game's text (default: the system's)");
+        option("--seed", seed, "N", "reproducible colours of new stars");
+        option("--data-dir", cl.dataDir, "DIR",
+               "folder of the saved game and the leaderboard (headless default: a fresh temporary folder)");
+        option("--assets", cl.assetsDir, "DIR", "folder of the game's images, sounds and font");
+        option("--ads", ads, "off", "no banner or interstitial adverts; rewarded adverts pay at once");
+        flag("--help,-h", cl.help, "show this help");
+        flag("--version", cl.version, "show the version");
+    }
+};
 
 bool parseSize(const std::string& text, int& w, int& h) {
     auto x = text.find('x');
@@ -24,111 +71,80 @@ bool parseSeed(const std::string& text, unsigned long long& out) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
+// The parser's refusal in the program's words: the option it names first.
+std::string refusal(const CLI::App& app, const CLI::ParseError& e) {
+    const std::string what = e.what();
+    for (const CLI::Option* o : app.get_options()) {
+        const std::string name = o->get_name();
+        if (what.rfind(name + ":", 0) == 0) return "option " + name + " needs a value";
+        // A flag given a value is named without its dashes.
+        if (what.rfind(name.substr(name.find_first_not_of('-')) + " was given a disallowed flag override", 0) == 0)
+            return "option " + name + " takes no value";
+    }
+    return "bad command line: " + engine::quoted(what);
+}
+
 }  // namespace
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
-    bool hasScript = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        // Options with a value take it from the next argument or after '='.
-        std::string name = a, value;
-        bool inlineValue = false;
-        if (a.rfind("--", 0) == 0) {
-            auto eq = a.find('=');
-            if (eq != std::string::npos) {
-                name = a.substr(0, eq);
-                value = a.substr(eq + 1);
-                inlineValue = true;
-            }
-        }
-        auto takeValue = [&]() -> bool {
-            if (inlineValue) return true;
-            if (i + 1 >= args.size()) {
-                error = "option " + name + " needs a value";
-                return false;
-            }
-            value = args[++i];
-            return true;
-        };
-        auto noValue = [&]() -> bool {
-            if (inlineValue) {
-                error = "option " + name + " takes no value";
-                return false;
-            }
-            return true;
-        };
-
-        if (name == "--help" || name == "-h") {
-            if (!noValue()) return std::nullopt;
-            cl.help = true;
-        } else if (name == "--version") {
-            if (!noValue()) return std::nullopt;
-            cl.version = true;
-        } else if (name == "--headless") {
-            if (!noValue()) return std::nullopt;
-            cl.headless = true;
-        } else if (name == "--script") {
-            if (!takeValue()) return std::nullopt;
-            if (value.empty()) {
-                error = "option --script needs a file name or -";
-                return std::nullopt;
-            }
-            cl.script = value;
-            hasScript = true;
-        } else if (name == "--size") {
-            if (!takeValue()) return std::nullopt;
-            if (!parseSize(value, cl.width, cl.height)) {
-                error = "bad value for --size: '" + value + "' (expected WxH, e.g. 1080x1920)";
-                return std::nullopt;
-            }
-        } else if (name == "--lang") {
-            if (!takeValue()) return std::nullopt;
-            if (value != "en" && value != "zh") {
-                error = "bad value for --lang: '" + value + "' (expected en or zh)";
-                return std::nullopt;
-            }
-            cl.lang = value;
-        } else if (name == "--seed") {
-            if (!takeValue()) return std::nullopt;
-            if (!parseSeed(value, cl.seed)) {
-                error = "bad value for --seed: '" + value + "' (expected a whole number)";
-                return std::nullopt;
-            }
-            cl.hasSeed = true;
-        } else if (name == "--data-dir") {
-            if (!takeValue()) return std::nullopt;
-            if (value.empty()) {
-                error = "option --data-dir needs a folder";
-                return std::nullopt;
-            }
-            cl.dataDir = value;
-        } else if (name == "--assets") {
-            if (!takeValue()) return std::nullopt;
-            if (value.empty()) {
-                error = "option --assets needs a folder";
-                return std::nullopt;
-            }
-            cl.assetsDir = value;
-        } else if (name == "--ads") {
-            if (!takeValue()) return std::nullopt;
-            if (value == "off") cl.adsOff = true;
-            else if (value == "on") cl.adsOff = false;
-            else {
-                error = "bad value for --ads: '" + value + "' (expected off or on)";
-                return std::nullopt;
-            }
-        } else {
-            error = "unknown option: " + a;
+    Parser p(cl);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // the order CLI11 takes them in
+    try {
+        p.app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        error = refusal(p.app, e);
+        return std::nullopt;
+    }
+    auto given = [&](const char* name) { return p.app.count(name) > 0; };
+    if (given("--script") && cl.script.empty()) {
+        error = "option --script needs a file name or -";
+        return std::nullopt;
+    }
+    if (given("--size") && !parseSize(p.size, cl.width, cl.height)) {
+        error = "bad value for --size: " + engine::quoted(p.size) + " (expected WxH, e.g. 1080x1920)";
+        return std::nullopt;
+    }
+    if (given("--lang")) {
+        if (p.lang != "en" && p.lang != "zh") {
+            error = "bad value for --lang: " + engine::quoted(p.lang) + " (expected en or zh)";
             return std::nullopt;
         }
+        cl.lang = p.lang;
+    }
+    if (given("--seed")) {
+        if (!parseSeed(p.seed, cl.seed)) {
+            error = "bad value for --seed: " + engine::quoted(p.seed) + " (expected a whole number)";
+            return std::nullopt;
+        }
+        cl.hasSeed = true;
+    }
+    if (given("--data-dir") && cl.dataDir.empty()) {
+        error = "option --data-dir needs a folder";
+        return std::nullopt;
+    }
+    if (given("--assets") && cl.assetsDir.empty()) {
+        error = "option --assets needs a folder";
+        return std::nullopt;
+    }
+    if (given("--ads")) {
+        if (p.ads != "off" && p.ads != "on") {
+            error = "bad value for --ads: " + engine::quoted(p.ads) + " (expected off or on)";
+            return std::nullopt;
+        }
+        cl.adsOff = p.ads == "off";
+    }
+    // After the values: an option missing its value takes the next word.
+    if (!p.app.remaining().empty()) {
+        error = "unknown option: " + engine::quoted(p.app.remaining().front());
+        return std::nullopt;
     }
     if (cl.help || cl.version) return cl;
-    if (cl.headless && !hasScript) {
+    if (cl.headless && !given("--script")) {
         error = "--headless needs --script FILE (or --script - for standard input)";
         return std::nullopt;
     }
-    if (!cl.headless && hasScript) {
+    if (!cl.headless && given("--script")) {
         error = "--script runs only with --headless";
         return std::nullopt;
     }
@@ -136,17 +152,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
 }
 
 std::string usageText() {
-    return "usage: lumora [options]\n"
-           "  --headless          run without a window (needs --script)\n"
-           "  --script FILE|-     run the automation script FILE, or read it from standard input\n"
-           "  --size WxH          frame size in pixels (default: a phone shape)\n"
-           "  --lang en|zh        language of the game's text (default: the system's)\n"
-           "  --seed N            reproducible colours of new stars\n"
-           "  --data-dir DIR      folder of the saved game and the leaderboard (headless default: a fresh temporary folder)\n"
-           "  --assets DIR        folder of the game's images, sounds and font\n"
-           "  --ads off           no banner or interstitial adverts; rewarded adverts pay at once\n"
-           "  --help              show this help\n"
-           "  --version           show the version\n";
+    CommandLine cl;
+    return Parser(cl).app.help();
 }
 
 std::string chooseAssetsDirectory(const std::string& option, const std::string& executableDir,

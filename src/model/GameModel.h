@@ -1,19 +1,40 @@
 // Everything that outlives a scene: settings, coins, progress, the saved
 // classic board, the screen-shape flags and the results handed between
 // screens. Loaded once at launch, written when the app goes to the background.
+// What a screen is started with (which pop-up, a retry, a fresh start) is
+// passed to that screen, not kept here.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Node.h"
+#include "model/SaveWriter.h"
 
-class GameModel : public engine::Node {
+class GameModel {
 public:
     static GameModel* shareModel();
 
     void loadGame();
+    // Writes every stored field now, on this thread (the background step, quitting).
     void saveGame();
+    // The saved state after a move: handed to the save writer, which writes it
+    // soon on its own thread. Nothing is written when no stored field changed.
+    void commitSave();
+    // Ends the save writer's thread once everything handed to it is written.
+    static void waitForSaves();
+
+    // Every stored field in store order, booleans as 0 and 1.
+    static constexpr int kStoredCount = 16 + 100 + 120 + 1;  // the last: "hints"
+    struct StoredValues {
+        std::array<int, kStoredCount> values{};
+        bool operator==(const StoredValues&) const = default;
+    };
+    StoredValues storedValues();
+    // Writes a snapshot to the store (on the save writer's thread).
+    static void writeStored(const StoredValues& values);
+    static SaveWriter<StoredValues>& saveWriter();
     // Element row * 10 + col of iBoard; callers pass 0 <= col, row <= 9.
     void save_board(int value, int col, int row);
     int* get_board() { return iBoard; }
@@ -23,9 +44,8 @@ public:
     // Fields, in declaration order (see the store keys in GameModel.cpp).
     bool music = false;
     bool sound = false;
+    bool hints = false;  // the hint shows after a while without a move
     bool isContinue = false;
-    bool isRetry = false;
-    bool isNewStart = false;
     bool isReview = false;
     int language = 0;
     int gameMode = 0;
@@ -51,17 +71,18 @@ public:
     int iBoard[100] = {};
     bool isPad = false;
     float padOffset = 0;
-    int popType = 0;
-
-    std::string className() const override { return "GameModel"; }
 
     // Back to the zeroed state of a new process (tests and automation).
     static void resetForTests();
     // The store keys in the order they are read and written.
     static std::vector<std::string> storedKeys();
 
+    template <class Visit>
+    void forEachStoredField(Visit&& visit) { forEachStored(visit); }
+
 private:
     GameModel() = default;
     template <class Visit>
     void forEachStored(Visit&& visit);
+    std::optional<StoredValues> submitted_;  // the last snapshot handed to the writer
 };

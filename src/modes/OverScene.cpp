@@ -1,13 +1,13 @@
 #include "modes/OverScene.h"
 
+#include "core/Counters.h"
+
 #include "app/AdUser.h"
 #include "app/Settings.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
 #include "model/GameModel.h"
-#include "modes/MoveMode.h"
-#include "modes/TargetMode.h"
-#include "modes/TimeMode.h"
+#include "modes/ModeTable.h"
 #include "ui/MenuScene.h"
 #include "ui/ScreenArt.h"
 #include "ui/ScreenText.h"
@@ -114,38 +114,22 @@ bool OverScene::init() {
     scoreLabel->runAction(RepeatForever::create(Sequence::create({ScaleTo::create(1, 1.8f), ScaleTo::create(1, 2)})));
     addChild(scoreLabel);
 
-    switch (model->gameMode) {
-        case 1: targetOver(); break;
-        case 2: timeOver(); break;
-        case 3: moveOver(); break;
-        default: break;
-    }
+    if (const ModeRow* mode = currentMode(); mode && mode->resultScore) showResults(*mode);
     AdUser::sharedUser()->showIntersAd();
     return true;
 }
 
-void OverScene::targetOver() {
+void OverScene::showResults(const ModeRow& mode) {
     GameModel* model = GameModel::shareModel();
-    overMenu->setVisible(true);
-    titleLabel->setString(formatText(TextId::ResultsClassic, model->tempStage));
-    scoreLabel->setString(formatText("%d", model->lastTargetScore));
-    AdUser::sharedUser()->upLoadScore(model->lastTargetScore, settings::kBoardClassic);
-}
-
-void OverScene::timeOver() {
-    GameModel* model = GameModel::shareModel();
-    titleLabel->setString(text(TextId::ModeTimed));
-    scoreLabel->setString(formatText("%d", model->lastTimeScore));
-    startCoins(getTimeCoins(model->lastTimeScore));
-    AdUser::sharedUser()->upLoadScore(model->lastTimeScore, settings::kBoardTimed);
-}
-
-void OverScene::moveOver() {
-    GameModel* model = GameModel::shareModel();
-    titleLabel->setString(text(TextId::ModeMoves));
-    scoreLabel->setString(formatText("%d", model->lastMoveScore));
-    startCoins(getMoveCoins(model->lastMoveScore));
-    AdUser::sharedUser()->upLoadScore(model->lastMoveScore, settings::kBoardMoves);
+    const int score = model->*mode.resultScore;
+    // The classic title names the stage that was failed; the others name no number.
+    titleLabel->setString(formatText(mode.resultsTitle, model->tempStage));
+    scoreLabel->setString(formatText("%d", score));
+    if (mode.rewardCoins)
+        startCoins(mode.rewardCoins(score));
+    else
+        overMenu->setVisible(true);  // nothing to collect: the buttons at once
+    AdUser::sharedUser()->upLoadScore(score, mode.leaderboard);
 }
 
 void OverScene::startCoins(int reward) {
@@ -187,13 +171,11 @@ Action* OverScene::getCoinAction(int index) {
         MoveTo::create(0.5f, storeItem->getPosition()),
         CallFunc::create([this, index]() {
             GameModel* model = GameModel::shareModel();
-            model->coins += 1;
+            model->coins = core::saturatingAdd(model->coins, 1);  // a full purse stays full
+            model->commitSave();
             coinsLabel->setString(formatText("%d", model->coins));
             Sprite* coin = coinSprites[index];
             coinSprites[index] = nullptr;
-            // Kept to the end of the frame: this runs inside the coin's own action.
-            coin->retain();
-            coin->autorelease();
             coin->removeFromParent();
         }),
     });
@@ -206,18 +188,8 @@ void OverScene::menuBackCallback(Ref*) {
 
 void OverScene::menuReplayCallback(Ref*) {
     playClick();
-    GameModel* model = GameModel::shareModel();
-    Scene* next = nullptr;
-    switch (model->gameMode) {
-        case 1:
-            model->isNewStart = true;
-            next = TargetMode::createScene();
-            break;
-        case 2: next = TimeMode::createScene(); break;
-        case 3: next = MoveMode::createScene(); break;
-        default: return;
-    }
-    fadeToScene(next);
+    // The same mode again; a classic game starts afresh at stage 1.
+    if (const ModeRow* mode = currentMode(); mode && mode->resultScore) fadeToScene(mode->newGame());
 }
 
 void OverScene::menuCenterCallback(Ref*) {

@@ -8,6 +8,8 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
 
+struct ModeRow;
+
 class OverScene : public engine::Scene {
 public:
     static OverScene* createScene();
@@ -18,9 +20,9 @@ public:
     static int getTimeCoins(int score);
     static int getMoveCoins(int score);
 
-    void targetOver();
-    void timeOver();
-    void moveOver();
+    // The mode's title, its final score, its reward coins (or the buttons at
+    // once when it pays none) and the upload to its leaderboard.
+    void showResults(const ModeRow& mode);
     void createCoins(float dt);
     void addCoins(float dt);
     engine::Action* getCoinAction(int index);

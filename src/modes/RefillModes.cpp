@@ -66,8 +66,9 @@ void runStartBanner(GameScene& scene, float width, float height, TextId text, in
         return;
     }
     banner->setLineSpacing(50);
-    banner->setPosition(-banner->getContentSize().width, height / 2);
+    // Off the left edge by the width of the text it shows, in either language.
     banner->setString(formatText(text, limit));
+    banner->setPosition(-banner->getContentSize().width, height / 2);
     banner->runAction(Sequence::create({
         DelayTime::create(0.5f),
         CallFunc::create([] { GameModel::shareModel()->playEffect("s_ready.mp3"); }),

@@ -7,7 +7,10 @@
 
 class TargetMode : public GameScene {
 public:
-    static TargetMode* createScene();
+    // `isNewStart`: the classic mode is entered afresh (from the menu or a
+    // replay), so the banner waits 0.5 s; the next stage and a paid retry
+    // start at once.
+    static TargetMode* createScene(bool isNewStart = false);
     bool init() override;
     std::string className() const override { return "TargetMode"; }
 
@@ -40,6 +43,9 @@ public:
     bool isReached = false;
 
 protected:
-    TargetMode() = default;
+    explicit TargetMode(bool isNewStart) : isNewStart(isNewStart) {}
+    bool isNewStart = false;
+    void commitMove(const core::MoveResult& result) override;
+    void showPlayState() override;  // after an undo or a redo
     void markReached();
 };

@@ -1,6 +1,6 @@
 #include "ui/LevelScene.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "app/AdUser.h"
 #include "engine/core/Director.h"
@@ -114,8 +114,14 @@ void LevelScene::initLevel(const Size& visible) {
     for (LevelSprite* tile : levelTiles)
         if (tile) tile->setVisibleArea(window);
 
+    // Three rows per twelve unlocked levels, so the row of the highest one is
+    // in view; from level 108 on that would pass the top row, which is then
+    // where the grid stops, rather than springing back from beyond it.
     const int L = model->level;
-    if (L > 11) scrollView->setContentOffset(Vec2(0, -3 * pitch * float(L / 12)), false);
+    if (L > 11) {
+        const float rows = -3 * pitch * float(L / 12);
+        scrollView->setContentOffset(Vec2(0, std::max(rows, scrollView->minContainerOffset().y)), false);
+    }
 }
 
 void LevelScene::menuBackCallback(Ref*) {

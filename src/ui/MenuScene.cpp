@@ -1,5 +1,8 @@
 #include "ui/MenuScene.h"
 
+#include "core/Counters.h"
+
+#include <cmath>
 #include <string>
 
 #include "app/AdUser.h"
@@ -7,10 +10,7 @@
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
 #include "model/GameModel.h"
-#include "modes/MoveMode.h"
-#include "modes/TargetMode.h"
-#include "modes/TimeMode.h"
-#include "ui/LevelScene.h"
+#include "modes/ModeTable.h"
 #include "ui/PopLayer.h"
 #include "ui/ScreenArt.h"
 #include "ui/ScreenText.h"
@@ -18,19 +18,6 @@
 using namespace engine;
 
 namespace {
-
-struct ModeTexts {
-    TextId title;
-    TextId desc;
-};
-
-// Indexed by mode number - 1.
-const ModeTexts kModes[4] = {
-    {TextId::ModeClassic, TextId::DescClassic},
-    {TextId::ModeTimed, TextId::DescQuick},
-    {TextId::ModeMoves, TextId::DescQuick},
-    {TextId::ModeAdventure, TextId::DescAdventure},
-};
 
 // A toggle of two states: 0 the chosen look ("_n"), 1 the other ("_c"); each
 // state shows the same frame pressed or not.
@@ -63,20 +50,22 @@ bool MenuScene::init() {
     Sprite* shine = imageOrEmpty(Sprite::create("bg_shine.png"));
     Sprite* logo = imageOrEmpty(Sprite::create("f_logo.png"));
     auto* play = MenuItemSprite::createWithFrames(playN, playC, [this](Ref* s) { menuStartCallback(s); });
-    targetToggle = makeToggle("btn_target_mode", [this](Ref* s) { menuTargetCallback(s); });
-    timeToggle = makeToggle("btn_time_mode", [this](Ref* s) { menuTimeCallback(s); });
-    stepToggle = makeToggle("btn_step_mode", [this](Ref* s) { menuStepCallback(s); });
-    levelToggle = makeToggle("btn_level_mode", [this](Ref* s) { menuLevelCallback(s); });
+    MenuItemToggle** toggleSlots[kModeCount] = {&targetToggle, &timeToggle, &stepToggle, &levelToggle};
+    for (int i = 0; i < kModeCount; ++i) {
+        const int mode = modeRows()[i].gameMode;
+        *toggleSlots[i] = makeToggle(modeRows()[i].toggleFrames, [this, mode](Ref*) { chooseMode(mode); });
+    }
     showItem = MenuItemSprite::createWithFrames("btn_show_n.png", "btn_show_c.png", [this](Ref* s) { menuShowCallback(s); });
     setPanel = Sprite::create("bg_set.png");
     auto* center = MenuItemSprite::createWithFrames("btn_center_n.png", "btn_center_c.png",
                                                     [this](Ref* s) { menuCenterCallback(s); });
     soundItem = MenuItemSprite::createWithFrames(soundFrame(), "btn_sound_c.png", [this](Ref* s) { menuSoundCallback(s); });
     auto* more = MenuItemSprite::createWithFrames("btn_more_n.png", "btn_more_c.png", [this](Ref* s) { menuMoreCallback(s); });
-    modeLabel = centredLabel(text(kModes[0].title), 56);
-    descLabel = centredLabel(text(kModes[0].desc), 56);
+    hintItem = MenuItemSprite::createWithFrames(hintFrame(), "btn_hint_c.png", [this](Ref* s) { menuHintCallback(s); });
+    modeLabel = centredLabel(text(modeRows()[0].title), 56);
+    descLabel = centredLabel(text(modeRows()[0].description), 56);
     if (!play || !targetToggle || !timeToggle || !stepToggle || !levelToggle ||
-        !showItem || !setPanel || !center || !soundItem || !more || !modeLabel || !descLabel)
+        !showItem || !setPanel || !center || !soundItem || !more || !hintItem || !modeLabel || !descLabel)
         return false;
 
     stretchToScreen(background, w, h);
@@ -99,8 +88,8 @@ bool MenuScene::init() {
 
     const float rowY = logo->getPositionY() - 696 + 0.9f * p;
     const float toggleScale = wide ? 0.7f : 0.75f;
-    MenuItemToggle* toggles[4] = {targetToggle, timeToggle, stepToggle, levelToggle};
-    for (int i = 0; i < 4; ++i) {
+    MenuItemToggle* toggles[kModeCount] = {targetToggle, timeToggle, stepToggle, levelToggle};
+    for (int i = 0; i < kModeCount; ++i) {
         toggles[i]->setPosition(0.2f * (i + 1) * w, rowY);
         toggles[i]->setScale(toggleScale);
         toggles[i]->setSelectedIndex(i == 0 ? 0 : 1);
@@ -124,13 +113,17 @@ bool MenuScene::init() {
     setPanel->setScale(0.65f);
     setPanel->setOpacity(180);
     addChild(setPanel, 0);
-    center->setPosition(338, 86);
-    center->setScale(0.9f);
-    soundItem->setPosition(panelSize.width / 2, panelSize.height / 2);
-    soundItem->setScale(0.9f);
-    more->setPosition(86, 338);
-    more->setScale(0.9f);
-    Menu* panelMenu = Menu::create({center, soundItem, more});
+    // Four buttons on the fan's arc, evenly between the leaderboard at
+    // (338, 86) and more games at (86, 338): sound, then the hints switch.
+    MenuItemSprite* fan[4] = {center, soundItem, hintItem, more};
+    const float radius = std::hypot(338.0f, 86.0f), first = std::atan2(86.0f, 338.0f);
+    const float step = (float(M_PI) / 2 - 2 * first) / 3;
+    for (int i = 0; i < 4; ++i) {
+        const float a = first + step * float(i);
+        fan[i]->setPosition(radius * std::cos(a), radius * std::sin(a));
+        fan[i]->setScale(0.9f);
+    }
+    Menu* panelMenu = Menu::create({center, soundItem, hintItem, more});
     panelMenu->setPosition(0, 0);
     setPanel->addChild(panelMenu);
 
@@ -145,10 +138,9 @@ bool MenuScene::init() {
     descLabel->runAction(labelAction());
     selectMode = 1;
     isSetShown = false;
-    model->playCount += 1;
+    model->playCount = core::saturatingAdd(model->playCount, 1);
     if (!model->isReview && model->playCount >= 4) {
-        model->popType = 2;
-        if (PopLayer* pop = PopLayer::create()) {
+        if (PopLayer* pop = PopLayer::create(PopLayer::kRating)) {
             addChild(pop, 99);
             itemMenu->setEnabled(false);
         }
@@ -159,11 +151,12 @@ bool MenuScene::init() {
 
 void MenuScene::chooseMode(int mode) {
     playClick();
-    MenuItemToggle* toggles[4] = {targetToggle, timeToggle, stepToggle, levelToggle};
-    for (int i = 0; i < 4; ++i) toggles[i]->setSelectedIndex(i == mode - 1 ? 0 : 1);
-    const ModeTexts& texts = kModes[mode - 1];
-    modeLabel->setString(text(texts.title));
-    descLabel->setString(text(texts.desc));
+    const ModeRow* row = findMode(mode);
+    if (!row) return;
+    MenuItemToggle* toggles[kModeCount] = {targetToggle, timeToggle, stepToggle, levelToggle};
+    for (int i = 0; i < kModeCount; ++i) toggles[i]->setSelectedIndex(&modeRows()[i] == row ? 0 : 1);
+    modeLabel->setString(text(row->title));
+    descLabel->setString(text(row->description));
     for (Label* label : {modeLabel, descLabel}) {
         label->stopAllActions();
         label->setOpacity(255);
@@ -181,26 +174,16 @@ void MenuScene::menuStartCallback(Ref*) {
     playClick();
     GameModel* model = GameModel::shareModel();
     model->gameMode = selectMode;
-    Scene* next = nullptr;
-    switch (selectMode) {
-        case 1:
-            model->isNewStart = true;
-            if (model->isContinue) {  // a saved classic game: ask first
-                model->popType = 1;
-                if (PopLayer* pop = PopLayer::create()) {
-                    addChild(pop, 99);
-                    if (auto* menu = dynamic_cast<Menu*>(getChildByName("mainMenu"))) menu->setEnabled(false);
-                }
-                return;
-            }
-            next = TargetMode::createScene();
-            break;
-        case 2: next = TimeMode::createScene(); break;
-        case 3: next = MoveMode::createScene(); break;
-        case 4: next = LevelScene::createScene(); break;
-        default: return;
+    const ModeRow* row = findMode(selectMode);
+    if (!row) return;
+    if (row->resumable && model->isContinue) {  // a saved game: ask first
+        if (PopLayer* pop = PopLayer::create(PopLayer::kQuestion)) {
+            addChild(pop, 99);
+            if (auto* menu = dynamic_cast<Menu*>(getChildByName("mainMenu"))) menu->setEnabled(false);
+        }
+        return;
     }
-    fadeToScene(next);
+    fadeToScene(row->menuEntry());
 }
 
 void MenuScene::menuShowCallback(Ref*) {
@@ -226,6 +209,13 @@ void MenuScene::menuCenterCallback(Ref*) {
 void MenuScene::menuSoundCallback(Ref*) {
     playClick();
     toggleSound(soundItem);
+}
+
+void MenuScene::menuHintCallback(Ref*) {
+    playClick();
+    GameModel* model = GameModel::shareModel();
+    model->hints = !model->hints;
+    if (Sprite* image = Sprite::createWithSpriteFrameName(hintFrame())) hintItem->setNormalImage(image);
 }
 
 void MenuScene::menuMoreCallback(Ref*) {

@@ -12,11 +12,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "model/GameModel.h"
-#include "modes/LevelMode.h"
-#include "modes/MoveMode.h"
-#include "modes/TargetMode.h"
-#include "modes/TimeMode.h"
-#include "ui/LevelScene.h"
+#include "modes/ModeTable.h"
 #include "ui/MenuScene.h"
 #include "ui/GameText.h"
 #include "ui/ScreenArt.h"
@@ -69,26 +65,26 @@ bool PauseLayer::init() {
 }
 
 bool PauseLayer::buildButtons(float w, float p, bool wide) {
-    const bool adventure = GameModel::shareModel()->gameMode == 4;
+    const ModeRow* mode = currentMode();
+    const std::string back = mode ? mode->backFrames : "btn_exit";
     auto* resume = MenuItemSprite::createWithFrames("btn_continue_n.png", "btn_continue_c.png",
                                                     [this](Ref* s) { menuResumeCallback(s); });
-    auto* back = MenuItemSprite::createWithFrames(adventure ? "btn_stage_n.png" : "btn_exit_n.png",
-                                                  adventure ? "btn_stage_c.png" : "btn_exit_c.png",
-                                                  [this](Ref* s) { menuBackCallback(s); });
+    auto* backItem = MenuItemSprite::createWithFrames(back + "_n.png", back + "_c.png",
+                                                      [this](Ref* s) { menuBackCallback(s); });
     auto* replay = MenuItemSprite::createWithFrames("btn_replay_n.png", "btn_replay_c.png",
                                                     [this](Ref* s) { menuReplayCallback(s); });
     soundItem = MenuItemSprite::createWithFrames(soundFrame(), "btn_sound_c.png", [this](Ref* s) { menuSoundCallback(s); });
-    if (!resume || !back || !replay || !soundItem) return false;
+    if (!resume || !backItem || !replay || !soundItem) return false;
 
     const float row = 2.4f * heightOf(resume) - 1.2f * p;
     const float scale = wide ? 0.7f : 0.75f;
-    MenuItemSprite* items[4] = {resume, back, replay, soundItem};
+    MenuItemSprite* items[4] = {resume, backItem, replay, soundItem};
     const float xs[4] = {0.17f, 0.39f, 0.61f, 0.83f};
     for (int i = 0; i < 4; ++i) {
         items[i]->setPosition(xs[i] * w, row);
         items[i]->setScale(scale);
     }
-    Menu* menu = Menu::create({resume, back, replay, soundItem});
+    Menu* menu = Menu::create({resume, backItem, replay, soundItem});
     menu->setPosition(0, 0);
     addChild(menu);
     return true;
@@ -111,6 +107,7 @@ bool PauseLayer::buildTexts(float w, float h, bool wide) {
     Sprite* paint = imageOrEmpty(Sprite::createWithSpriteFrameName("btn_paint_n.png"));
     Sprite* addMove = imageOrEmpty(Sprite::createWithSpriteFrameName("btn_addMove_n.png"));
     Sprite* addTime = imageOrEmpty(Sprite::createWithSpriteFrameName("btn_addTime_n.png"));
+    Sprite* undo = imageOrEmpty(Sprite::createWithSpriteFrameName("btn_undo_n.png"));
     if (!rulesHead || !rules || !connectedCaption || !apartCaption || !itemsHead || !items)
         return false;
 
@@ -142,20 +139,27 @@ bool PauseLayer::buildTexts(float w, float h, bool wide) {
     itemsHead->setPosition(20, connectedCaption->getPositionY() - textHeight(connectedCaption) - 72);
     addChild(itemsHead);
 
-    // The icons keep the layout's steps (84, 86, 88 between them). The items
-    // text takes their mean step as its line pitch and is centred between the
-    // first and the last icon, so each line stands beside its own icon
-    // whatever the line box of the font is.
+    // The icons keep the layout's steps (84, 86, 88 between them, 88 to the
+    // undo line); on a tablet the five lines share the room of four and a
+    // half, so the list still ends above the buttons. The items text takes
+    // their mean step as its line pitch and is centred between the first and
+    // the last icon, so each line stands beside its own icon whatever the
+    // line box of the font is.
     const float bombY = itemsHead->getPositionY() - textHeight(itemsHead) - (wide ? 32 : 48);
-    const float iconY[4] = {bombY, bombY - 84, bombY - 84 - 86, bombY - 84 - 86 - 88};
+    constexpr int kLines = 5;
+    const float tabletStep = (84 + 86 + 88 + 40) / 4.0f;
+    const float steps[kLines - 1] = {wide ? tabletStep : 84, wide ? tabletStep : 86, wide ? tabletStep : 88,
+                                     wide ? tabletStep : 88};
+    float iconY[kLines] = {bombY};
+    for (int i = 1; i < kLines; ++i) iconY[i] = iconY[i - 1] - steps[i - 1];
     items->setAnchorPoint(left);
-    items->setPosition(110, (iconY[0] + iconY[3]) / 2);
-    setLinePitch(items, (iconY[0] - iconY[3]) / 3);
+    items->setPosition(110, (iconY[0] + iconY[kLines - 1]) / 2);
+    setLinePitch(items, (iconY[0] - iconY[kLines - 1]) / (kLines - 1));
     addChild(items);
 
-    Sprite* icons[4] = {bomb, paint, addMove, addTime};
-    const float iconScale[4] = {0.45f, 0.42f, 0.38f, 0.38f};
-    for (int i = 0; i < 4; ++i) {
+    Sprite* icons[kLines] = {bomb, paint, addMove, addTime, undo};
+    const float iconScale[kLines] = {0.45f, 0.42f, 0.38f, 0.38f, 0.4f};
+    for (int i = 0; i < kLines; ++i) {
         icons[i]->setScale(iconScale[i]);
         icons[i]->setPosition(i == 0 ? 58 : 54, iconY[i]);
         addChild(icons[i]);
@@ -172,41 +176,19 @@ bool PauseLayer::buildTexts(float w, float h, bool wide) {
 
 void PauseLayer::menuResumeCallback(Ref*) {
     playClick();
-    // Kept alive to the end of the frame: this runs inside our own menu's touch.
-    retain();
-    autorelease();
     removeFromParent();
     GameScene::sceneEnable(true);
 }
 
 void PauseLayer::menuBackCallback(Ref*) {
     playClick();
-    Scene* next = nullptr;
-    if (GameModel::shareModel()->gameMode == 4)
-        next = LevelScene::createScene();
-    else
-        next = MenuScene::createScene();
-    fadeToScene(next);
+    const ModeRow* mode = currentMode();
+    fadeToScene(mode ? mode->leave() : MenuScene::createScene());
 }
 
 void PauseLayer::menuReplayCallback(Ref*) {
     playClick();
-    GameModel* model = GameModel::shareModel();
-    Scene* next = nullptr;
-    switch (model->gameMode) {
-        case 1:
-            model->isNewStart = true;
-            model->isContinue = false;
-            model->stage = 1;
-            model->stageScore = 0;
-            next = TargetMode::createScene();
-            break;
-        case 2: next = TimeMode::createScene(); break;
-        case 3: next = MoveMode::createScene(); break;
-        case 4: next = LevelMode::createScene(); break;
-        default: return;
-    }
-    fadeToScene(next);
+    if (const ModeRow* mode = currentMode()) fadeToScene(mode->newGame());
 }
 
 void PauseLayer::menuSoundCallback(Ref*) {

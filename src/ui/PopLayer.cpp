@@ -34,11 +34,11 @@ void addAnswerButtons(Sprite* panel, MenuItem* tick, MenuItem* close, float tick
 
 }  // namespace
 
-PopLayer* PopLayer::create() { return initAutoreleased(new PopLayer()); }
+PopLayer* PopLayer::create(int popType, bool isRetry) { return initAutoreleased(new PopLayer(popType, isRetry)); }
 
 bool PopLayer::init() {
     if (!initWithColor(kDialogDim)) return false;
-    return GameModel::shareModel()->popType == 2 ? buildRating() : buildQuestion();
+    return popType == kRating ? buildRating() : buildQuestion();
 }
 
 bool PopLayer::buildQuestion() {
@@ -58,7 +58,7 @@ bool PopLayer::buildQuestion() {
 
     // Placed by the height of "CONTINUE GAME" whatever the final text.
     question->setPosition(ps.width / 2, ps.height / 2 + question->getContentSize().height + 32);
-    if (model->isRetry)
+    if (isRetry)
         question->setString(formatText(TextId::AskRetry, model->tempStage));
     else
         question->setString(formatText(TextId::AskContinue, model->stage));
@@ -95,12 +95,12 @@ bool PopLayer::buildRating() {
 void PopLayer::menuTickCallback(Ref*) {
     playClick();
     GameModel* model = GameModel::shareModel();
-    if (!model->isRetry) {  // continue the saved game
-        fadeToScene(TargetMode::createScene());
+    if (!isRetry) {  // continue the saved game
+        fadeToScene(TargetMode::createScene(isNewStart()));
         return;
     }
     if (model->coins > 4) {  // a paid retry of the missed stage
-        model->isRetry = false;
+        isRetry = false;
         model->stage = model->tempStage;
         model->stageScore = model->tempStageScore;
         GameScene::updateCoins(5);
@@ -114,8 +114,8 @@ void PopLayer::menuTickCallback(Ref*) {
 void PopLayer::menuCloseCallback(Ref*) {
     playClick();
     GameModel* model = GameModel::shareModel();
-    if (model->isRetry) {  // the results of the game that just ended
-        model->isRetry = false;
+    if (isRetry) {  // the results of the game that just ended
+        isRetry = false;
         fadeToScene(OverScene::createScene());
         return;
     }
@@ -123,16 +123,13 @@ void PopLayer::menuCloseCallback(Ref*) {
     model->isContinue = false;
     model->stage = 1;
     model->stageScore = 0;
-    fadeToScene(TargetMode::createScene());
+    fadeToScene(TargetMode::createScene(isNewStart()));
 }
 
 void PopLayer::closeRating() {
     if (Node* parent = getParent()) {
         if (auto* menu = dynamic_cast<Menu*>(parent->getChildByName("mainMenu"))) menu->setEnabled(true);
     }
-    // Kept alive to the end of the frame: this runs inside our own menu's touch.
-    retain();
-    autorelease();
     removeFromParent();
 }
 

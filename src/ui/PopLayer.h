@@ -1,6 +1,6 @@
-// The pop-up dialogs over a dimmed screen, chosen by GameModel::popType when
-// the dialog is built: 1 the classic mode's continue or retry question, 2 the
-// rating request of the main menu.
+// The pop-up dialogs over a dimmed screen, chosen by the popType it is built
+// with: 1 the classic mode's continue or retry question, 2 the rating request
+// of the main menu.
 #pragma once
 
 #include "engine/core/Scene.h"
@@ -11,8 +11,17 @@ class Ref;
 
 class PopLayer : public engine::LayerColor {
 public:
-    static PopLayer* create();
+    static constexpr int kQuestion = 1;  // continue (isRetry false) or retry (isRetry true)
+    static constexpr int kRating = 2;
+    static PopLayer* create(int popType, bool isRetry = false);
     bool init() override;
+
+    // Which dialog this is; a retry question offers the missed stage again.
+    int popType = 0;
+    bool isRetry = false;
+    // Whether the classic game this dialog may start is entered afresh (the
+    // continue question of the menu), rather than retried at once.
+    bool isNewStart() const { return popType == kQuestion && !isRetry; }
     std::string className() const override { return "PopLayer"; }
 
     // Continue or retry.
@@ -23,7 +32,7 @@ public:
     void menuLaterCallback(engine::Ref* sender);
 
 protected:
-    PopLayer() = default;
+    PopLayer(int popType, bool isRetry) : popType(popType), isRetry(isRetry) {}
     bool buildQuestion();
     bool buildRating();
     void closeRating();

@@ -1,6 +1,7 @@
 // A window draws only what changed: the Director tells when anything is live
 // (actions, fades, every-frame timers, touches, new scenes, queued work), when
-// the next timer falls due, and draws a frame only when it may look different.
+// the next timer or the end of a wait falls due, whether only endless loops
+// move (ambient motion), and draws a frame only when it may look different.
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -66,6 +67,36 @@ TEST_F(DirectorIdle, AnActionIsLiveAndDrawnUntilItEnds) {
     EXPECT_LE(framesIn(2), 1) << "the frame of its last step, then nothing";
     EXPECT_FALSE(director()->isLive());
     EXPECT_EQ(framesIn(10), 0);
+}
+
+TEST_F(DirectorIdle, AWaitInASequenceSleepsUntilWhatFollowsIt) {
+    Node* n = Node::create();
+    scene->addChild(n);
+    n->runAction(Sequence::create({DelayTime::create(3), FadeOut::create(1)}));
+    director()->tick(1.0f);
+    EXPECT_FALSE(director()->isLive());
+    EXPECT_NEAR(director()->secondsToNextTimer(), 2.0, 1e-6);
+    renderer.frames = 0;
+    director()->tick(2.0f);
+    EXPECT_TRUE(director()->isLive()) << "the fade runs";
+    EXPECT_FALSE(director()->isOnlyAmbient());
+    EXPECT_EQ(framesIn(60), 60);
+    EXPECT_EQ(n->getOpacity(), 0);
+}
+
+TEST_F(DirectorIdle, EndlessLoopsAloneAreAmbient) {
+    Node* shine = Node::create();
+    scene->addChild(shine);
+    shine->runAction(RepeatForever::create(RotateBy::create(36, 360)));
+    director()->tick(1 / 60.f);
+    EXPECT_TRUE(director()->isLive());
+    EXPECT_TRUE(director()->isOnlyAmbient());
+    Node* mover = Node::create();
+    scene->addChild(mover);
+    mover->runAction(MoveBy::create(0.5f, {10, 0}));
+    EXPECT_FALSE(director()->isOnlyAmbient()) << "an ending move is drawn at the full rate";
+    framesIn(40);
+    EXPECT_TRUE(director()->isOnlyAmbient());
 }
 
 TEST_F(DirectorIdle, ASlowTimerSleepsUntilItIsDueAndItsCallIsDrawn) {

@@ -134,3 +134,41 @@ TEST_F(TouchTest, HandlerMayRemoveTheNodeOfAListenerBelow) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+// A node that notes when it is freed.
+class Watched : public Node {
+public:
+    explicit Watched(bool* freed) : freed_(freed) {}
+    ~Watched() override { *freed_ = true; }
+
+private:
+    bool* freed_;
+};
+
+TEST_F(TouchTest, AHandlerMayRemoveItsOwnPanelWhichIsFreedAfterTheHandler) {
+    bool freed = false;
+    auto* panel = new Watched(&freed);
+    scene->addChild(panel);
+    panel->release();  // the scene holds the only reference
+    Node* menu = child(child(panel));  // the listener sits two levels below the panel
+    bool freedDuringHandler = true;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, Event*) { return true; };
+    l->onTouchEnded = [&](Touch*, Event*) {
+        panel->removeFromParent();
+        freedDuringHandler = freed;
+        log += panel->getParent() ? "attached" : "detached";  // still a valid node here
+    };
+    touches()->addListenerWithSceneGraphPriority(l, menu);
+    tap();
+    EXPECT_EQ(log, "detached");
+    EXPECT_FALSE(freedDuringHandler);
+    EXPECT_TRUE(freed);  // once the handler has returned
+    EXPECT_EQ(touches()->listenerCount(), 0);
+}
+
+}  // namespace
+}  // namespace enginetest

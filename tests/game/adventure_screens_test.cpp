@@ -51,6 +51,12 @@ TEST_P(AdventureScreens, LevelSelection) {
     engine::Director::getInstance()->replaceScene(LevelScene::createScene());
     h().step(1.0f / 60);
     shoot("select-far");
+
+    // Half-way through the fade into the grid opened at its last levels.
+    model()->level = 119;
+    engine::Director::getInstance()->replaceSceneWithFade(LevelScene::createScene(), 0.5f);
+    h().advance(0.3f);
+    shoot("select-top");
 }
 
 TEST_P(AdventureScreens, LevelOfEachGoalType) {
@@ -70,6 +76,7 @@ TEST_P(AdventureScreens, WinAndLosePanels) {
     model()->levelLimitType = 0;
     model()->levelUsed = 12;
     level->moves = 20;
+    level->recordWin(LevelMode::rateLevel(30, 20, 0));  // level 12 grants 30 moves
     level->completeGame();
     h().advance(0.1f);
     shoot("win");

@@ -116,3 +116,38 @@ TEST_F(AutomationDump, FadedLabelsAreNotThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a dialog was opened with is dumped under the names the model once
+// held it: popType, isRetry and isNewStart.
+TEST_F(AutomationDump, TheOpenDialogsArgumentsAreInTheModelsPlace) {
+    launch();
+    model().isContinue = true;
+    model().stage = 3;
+    ASSERT_TRUE(h().tapItem("btn_play_1_n.png"));  // classic is chosen: the continue question
+    h().step(1.0f / 60);
+    nlohmann::json m = dump()["model"];
+    EXPECT_EQ(m["popType"].get<int>(), 1);
+    EXPECT_FALSE(m["isRetry"].get<bool>());
+    EXPECT_TRUE(m["isNewStart"].get<bool>());
+
+    ASSERT_TRUE(h().tapItem("btn_tick_n.png"));
+    h().advance(0.6f);
+    m = dump()["model"];
+    EXPECT_EQ(m["popType"].get<int>(), 0);
+    EXPECT_FALSE(m["isNewStart"].get<bool>());
+
+    auto* stage = dynamic_cast<TargetMode*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(stage, nullptr);
+    stage->score = 0;
+    stage->sceneEnable(false);
+    stage->toNextStage();  // the target missed: the retry question
+    h().step(1.0f / 60);
+    m = dump()["model"];
+    EXPECT_EQ(m["popType"].get<int>(), 1);
+    EXPECT_TRUE(m["isRetry"].get<bool>());
+    EXPECT_FALSE(m["isNewStart"].get<bool>());
+}
+
+}  // namespace

@@ -7,6 +7,10 @@
 
 #include "GameTest.h"
 #include "engine/nodes/Menu.h"
+#include "modes/LevelMode.h"
+#include "modes/MoveMode.h"
+#include "modes/TargetMode.h"
+#include "modes/TimeMode.h"
 
 using namespace engine;
 using gametest::BoardRows;
@@ -266,3 +270,85 @@ TEST_F(BoardItemsTest, HostRewardFromAnotherThreadIsCarriedOutOnTheMainThread) {
     EXPECT_EQ(model().coins, 10);
     EXPECT_EQ(s->coinsLabel->getString(), "10");
 }
+
+namespace {
+
+// A node's box in scene coordinates.
+Rect sceneBox(const Node* n) {
+    const Size s = n->getContentSize();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (Vec2 c : {Vec2(0, 0), Vec2(s.width, 0), Vec2(0, s.height), Vec2(s.width, s.height)}) {
+        const Vec2 p = n->convertToWorldSpace(c);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// The colour panel opened on a star of the top row stays below everything
+// the heads-up display shows, on a phone and on a tablet, in every mode's
+// heads-up display (the adventure adds its goal row).
+TEST_F(BoardItemsTest, TheColourPanelOfATopRowStarStaysBelowTheHeadsUpDisplay) {
+    struct Shape { Size frame; const char* name; };
+    for (Shape shape : {Shape{{1080, 1920}, "phone"}, Shape{{1536, 2048}, "tablet"}})
+        for (int mode : {1, 2, 3, 4}) {
+            SCOPED_TRACE(std::string(shape.name) + " mode " + std::to_string(mode));
+            HarnessOptions o = gametest::testOptions();
+            o.frame = shape.frame;
+            launch(o);
+            model().coins = 30;
+            model().currLevel = 4;  // a level with three goal colours
+            model().gameMode = mode;
+            GameScene* s = mode == 1   ? static_cast<GameScene*>(TargetMode::createScene())
+                           : mode == 2 ? static_cast<GameScene*>(TimeMode::createScene())
+                           : mode == 3 ? static_cast<GameScene*>(MoveMode::createScene())
+                                       : static_cast<GameScene*>(LevelMode::createScene());
+            show(s, mode);
+            h().advance(2.0f);  // past the start banner
+            int types[10][10];
+            gametest::parseBoard(full(), types);
+            s->setBoard(types);
+            ASSERT_TRUE(h().tapItem("btn_paint_n.png"));
+            h().advance(0.1f);
+            tapCell(9, 4);
+            h().advance(0.1f);
+            ASSERT_NE(s->paintPanel, nullptr);
+            const float panelTop = sceneBox(s->paintPanel).maxY();
+            float hudBottom = 1e9f;
+            const float boardTop = sceneBox(s->boardStars[9][4]).maxY();
+            for (Node* n : h().findAll([&](Node* n) -> bool {
+                     return n != s && n->getParent() == s && n->isVisible() && n != s->paintPanel &&
+                            !dynamic_cast<ChessSprite*>(n) && sceneBox(n).minY() > boardTop;
+                 })) {
+                // Menus and labels above the board: take what they show.
+                if (auto* menu = dynamic_cast<Menu*>(n)) {
+                    for (Node* item : menu->getChildren()) hudBottom = std::min(hudBottom, sceneBox(item).minY());
+                } else if (!dynamic_cast<Label*>(n) || !static_cast<Label*>(n)->getString().empty()) {
+                    hudBottom = std::min(hudBottom, sceneBox(n).minY());
+                }
+            }
+            EXPECT_LE(panelTop, hudBottom);
+            // It leaves the picked star in view, its pointer between the two.
+            const Rect star = sceneBox(s->boardStars[9][4]), panel = sceneBox(s->paintPanel);
+            EXPECT_FALSE(panel.intersects(star));
+            int pointers = 0;
+            for (Node* n : s->paintPanel->getChildren())
+                if (auto* pointer = dynamic_cast<Sprite*>(n); pointer && pointer->getImageName() == "delta.png") {
+                    ++pointers;
+                    EXPECT_GE(sceneBox(pointer).midY(), panel.maxY());
+                    EXPECT_LE(sceneBox(pointer).midY(), star.minY());
+                }
+            EXPECT_EQ(pointers, 1);
+
+            // A star in the middle of the board has its panel above it, as ever.
+            ASSERT_TRUE(h().tapItem("btn_back_n.png"));
+            h().advance(0.1f);
+            ASSERT_TRUE(h().tapItem("btn_paint_n.png"));
+            h().advance(0.1f);
+            tapCell(4, 4);
+            h().advance(0.1f);
+            ASSERT_NE(s->paintPanel, nullptr);
+            EXPECT_GT(sceneBox(s->paintPanel).minY(), sceneBox(s->boardStars[4][4]).maxY());
+        }
+}
+
+}  // namespace

@@ -79,8 +79,7 @@ protected:
         m->isContinue = true;
         m->stage = stage;
         m->stageScore = stageScore;
-        m->isNewStart = newStart;
-        TargetMode* scene = TargetMode::createScene();
+        TargetMode* scene = TargetMode::createScene(newStart);
         EXPECT_NE(scene, nullptr);
         engine::Director::getInstance()->replaceScene(scene);
         harness->step(1.0f / 60);

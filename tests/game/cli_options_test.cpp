@@ -47,6 +47,13 @@ TEST(CliOptions, NoOptionsMeansWindowedWithDefaults) {
     EXPECT_EQ(cl->width, 0);
 }
 
+TEST(CliOptions, ARepeatedOptionTakesItsLastValue) {
+    auto cl = parse({"--seed", "1", "--lang", "zh", "--seed=2", "--lang", "en"});
+    ASSERT_TRUE(cl);
+    EXPECT_EQ(cl->seed, 2u);
+    EXPECT_EQ(cl->lang, "en");
+}
+
 TEST(CliOptions, SeedZeroIsStillASeed) {
     auto cl = parse({"--seed", "0"});
     ASSERT_TRUE(cl);
@@ -74,6 +81,13 @@ TEST(CliOptions, BadOptionsAndValuesAreRefusedWithAReason) {
         {{"--headless", "--script", ""}, "--script"},
         {{"--version=3"}, "--version"},
         {{"--data-dir", ""}, "--data-dir"},
+        {{"--headless=yes", "--script", "-"}, "option --headless takes no value"},
+        {{"--lang="}, "option --lang needs a value"},
+        {{"--headless", "--script"}, "option --script needs a value"},
+        {{"stray"}, "unknown option: 'stray'"},
+        {{"-x"}, "unknown option: '-x'"},
+        {{"--size", "1080x1920", "--lang", "en", "--nope=1"}, "--nope"},
+        {{"--lang", "e\x1b[2Jn"}, "'e\\x1b[2Jn'"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -91,6 +105,15 @@ TEST(CliOptions, HelpListsEveryOptionOnItsOwnLine) {
         size_t at = usage.find(std::string("  ") + opt);
         EXPECT_NE(at, std::string::npos) << opt;
     }
+    // The first line, then exactly one line an option.
+    size_t lines = 0;
+    for (size_t at = usage.find('\n'); at != std::string::npos && at + 1 < usage.size(); at = usage.find('\n', at + 1)) {
+        EXPECT_EQ(usage.compare(at + 1, 4, "  --"), 0) << usage.substr(at + 1, 40);
+        ++lines;
+    }
+    EXPECT_EQ(usage.rfind("usage: lumora [options]\n", 0), 0u) << usage;
+    EXPECT_EQ(lines, 10u) << usage;
+    EXPECT_TRUE(parse({"-h"})->help);
     auto cl = parse({"--help", "--frob"});
     EXPECT_FALSE(cl) << "a bad option is reported even next to --help";
     EXPECT_TRUE(parse({"--version"})->version);

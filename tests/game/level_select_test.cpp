@@ -78,7 +78,7 @@ TEST_F(LevelSelect, ProgressShowsLocksStarsAndTheStoredTotal) {
 
 TEST_F(LevelSelect, InitialScrollIsThreeRowsPerTwelveUnlockedLevels) {
     struct Case { int level, rows; };
-    for (Case c : {Case{0, 0}, Case{11, 0}, Case{12, 3}, Case{23, 3}, Case{24, 6}, Case{59, 12}, Case{119, 27}}) {
+    for (Case c : {Case{0, 0}, Case{11, 0}, Case{12, 3}, Case{23, 3}, Case{24, 6}, Case{59, 12}, Case{107, 24}}) {
         model()->level = c.level;
         LevelScene* scene = LevelScene::createScene();
         ASSERT_NE(scene, nullptr);
@@ -87,10 +87,21 @@ TEST_F(LevelSelect, InitialScrollIsThreeRowsPerTwelveUnlockedLevels) {
     }
 }
 
-TEST_F(LevelSelect, FarProgressSettlesOnTheTopRow) {
+TEST_F(LevelSelect, FromLevel108TheGridStartsAtItsTopRowAndStaysThere) {
+    for (int level : {108, 119}) {
+        model()->level = level;
+        LevelScene* scene = LevelScene::createScene();
+        ASSERT_NE(scene, nullptr);
+        const float top = scene->scrollView->minContainerOffset().y;
+        const float pitch = scene->levelTiles[0]->getContentSize().height + 84;
+        EXPECT_GT(top, -27 * pitch);  // three rows per twelve levels would pass the top
+        EXPECT_FLOAT_EQ(scene->scrollView->getContentOffset().y, top) << "level " << level;
+    }
     model()->level = 119;
     LevelScene* scene = openSelection();
-    h().advance(1.0f);
+    const float atStart = scene->scrollView->getContentOffset().y;
+    h().advance(1.0f);  // the fade in, and longer
+    EXPECT_FLOAT_EQ(scene->scrollView->getContentOffset().y, atStart);
     EXPECT_FLOAT_EQ(scene->scrollView->getContentOffset().y, scene->scrollView->minContainerOffset().y);
     const float top = scene->scrollView->getPositionY() + scene->scrollView->getViewSize().height;
     EXPECT_LT(h().center(scene->levelTiles[119]).y, top);

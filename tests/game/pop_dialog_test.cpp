@@ -19,10 +19,8 @@ protected:
         TargetMode* scene = enterStage(lastPairBoard(), 5, 300);
         if (!scene) return nullptr;
         passBanner();
-        scene->score = 320;
-        scene->sceneEnable(false);
-        scene->toNextStage();
-        harness->step(1.0f / 60);
+        harness->tap(scene->cellPosition(9, 0));  // the last pair: 320, 98 stars left, no bonus
+        harness->advance(0.12f + 0.85f + 98 * 0.06f + 0.85f + 0.2f);
         harness->takeHostCalls();
         return scene;
     }
@@ -40,7 +38,7 @@ TEST_F(PopDialog, RetryWithExactlyFiveCoinsReplaysTheStageAtOnce) {
     EXPECT_NE(retry, failed);
     EXPECT_EQ(model().coins, 0);
     EXPECT_EQ(retry->coinCount, 0);
-    EXPECT_FALSE(model().isRetry);
+    EXPECT_EQ(findChild<PopLayer>(retry), nullptr);
     EXPECT_EQ(retry->stage, 5);
     EXPECT_EQ(retry->score, 300);
     EXPECT_EQ(model().stage, 5);
@@ -57,7 +55,7 @@ TEST_F(PopDialog, RetryWithFourCoinsAsksForAnAdvertAndStaysOpen) {
     EXPECT_EQ(showing<TargetMode>(), failed);
     EXPECT_NE(findChild<PopLayer>(failed), nullptr);
     EXPECT_EQ(model().coins, 4);
-    EXPECT_TRUE(model().isRetry);
+    EXPECT_NE(harness->findLabel("TRY STAGE 5 AGAIN - 5 COINS ?"), nullptr);
 
     // The advert's reward arrives; a further tap retries.
     engine::HostCalls::getInstance()->callNative("AdManage", "setCoins");
@@ -76,7 +74,6 @@ TEST_F(PopDialog, DecliningTheRetryShowsTheResults) {
     EXPECT_TRUE(engine::Director::getInstance()->isInTransition());
     harness->advance(0.6f);
     ASSERT_NE(showing<OverScene>(), nullptr);
-    EXPECT_FALSE(model().isRetry);
     EXPECT_NE(harness->findLabel("CLASSIC - STAGE 5"), nullptr);
     EXPECT_NE(harness->findLabel("320"), nullptr);
 }
@@ -90,7 +87,6 @@ TEST_F(PopDialog, DecliningToContinueStartsANewGameAtStageOne) {
     harness->step(1.0f / 60);
     EXPECT_NE(harness->findLabel("CONTINUE GAME AT STAGE 7 ?"), nullptr);
     EXPECT_EQ(model().gameMode, 1);
-    EXPECT_TRUE(model().isNewStart);
     auto* mainMenu = dynamic_cast<engine::Menu*>(running()->getChildByName("mainMenu"));
     ASSERT_NE(mainMenu, nullptr);
     EXPECT_FALSE(mainMenu->isEnabled());

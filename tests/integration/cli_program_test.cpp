@@ -20,7 +20,7 @@ TEST_F(ProgramTest, HelpVersionAndBadOptions) {
     EXPECT_EQ(version.out, std::string("lumora ") + LUMORA_VERSION_TEXT + "\n");
 
     for (std::vector<std::string> bad : {std::vector<std::string>{"--size", "big"}, {"--lang", "de"}, {"--nope"},
-                                         {"--headless"}}) {
+                                         {"--headless"}, {"--seed=-3"}, {"--version=2"}, {"stray"}, {"--size"}}) {
         auto r = gameproc::run(programtest::program(), bad, "");
         EXPECT_EQ(r.status, 2) << bad[0];
         EXPECT_EQ(r.err.rfind("lumora: ", 0), 0u) << r.err;
