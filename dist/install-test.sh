@@ -22,6 +22,16 @@ done
 if find "$prefix/share/lumora/assets" -name 'CMakeFiles' -o -name '*.cmake' | grep -q .; then
   echo "install-test: build files installed with the assets" >&2; exit 1
 fi
+for program in "$prefix"/bin/*; do
+  if readelf -S "$program" | grep -q '\.debug_\|\.symtab'; then
+    echo "install-test: $program is not stripped" >&2; exit 1
+  fi
+done
+# A small install: the whole of it within 4 MiB, the assets within 3 MiB.
+kib() { du -sk "$1" | cut -f1; }
+[ "$(kib "$prefix")" -le 4096 ] || { echo "install-test: the install takes $(kib "$prefix") KiB (at most 4096)" >&2; exit 1; }
+[ "$(kib "$prefix/share/lumora/assets")" -le 3072 ] || {
+  echo "install-test: the assets take $(kib "$prefix/share/lumora/assets") KiB (at most 3072)" >&2; exit 1; }
 desktop-file-validate "$prefix/share/applications/org.lumora.Lumora.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.lumora.Lumora.metainfo.xml" >/dev/null
 

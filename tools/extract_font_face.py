@@ -3,17 +3,23 @@
 into a single font file, and writes its licence beside it.
 
     extract_font_face.py --source X.ttc --face NAME --out FONT --licence-source FILE --licence-out FILE
-                         [--package DEBIAN_PACKAGE] [--line ASCENDER,DESCENDER]
+                         [--package DEBIAN_PACKAGE] [--line ASCENDER,DESCENDER] [--texts SOURCE ...]
 
 The face is chosen by its full name (e.g. "Noto Sans CJK SC Bold"), not by
 index, so a collection that changes its order still yields the same face.
 --line narrows the face's line box (the glyphs stay as they are), so that
-lines of text stand as close as the game's layouts expect. A missing source
-names the Debian package that provides it.
+lines of text stand as close as the game's layouts expect. --texts keeps
+only the glyphs the game can show (fontTools' subsetter): every printable
+ASCII character (digits, letters, the punctuation of numbers and names)
+and every other character in the string literals of the given sources (the
+game's code, with its table of texts in both languages). A missing source names the Debian
+package that provides it.
 """
 
 import argparse
+import io
 import os
+import re
 import struct
 import sys
 
@@ -77,6 +83,65 @@ def single_font(data, sfnt, tables, line=None):
     return bytes(out)
 
 
+# Beyond the texts' own characters: the Chinese punctuation a text may gain.
+EXTRA_CHARACTERS = "\u3000\u3001\u3002\uff01\uff08\uff09\uff0c\uff1a\uff1b\uff1f"
+
+
+def characters_of_texts(paths):
+    """Printable ASCII and every character in the string literals of `paths`."""
+    chars = {chr(c) for c in range(0x20, 0x7F)} | set(EXTRA_CHARACTERS)
+    literal = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+    for path in paths:
+        try:
+            with open(path, encoding="utf-8") as f:
+                source = f.read()
+        except (OSError, UnicodeDecodeError) as e:
+            fail("cannot read the texts in %s: %s" % (path, e))
+        for m in literal.finditer(source):
+            chars.update(c for c in m.group(1) if ord(c) >= 0x80)
+    return chars
+
+
+def subset_face(source, index, chars, line, out):
+    """The face `index` of `source` with only the glyphs of `chars`."""
+    try:
+        from fontTools import subset
+        from fontTools.ttLib import TTFont
+    except ImportError:
+        fail("subsetting the font needs fontTools: install the Debian package python3-fonttools")
+    font = TTFont(source, fontNumber=index)
+    options = subset.Options()
+    options.name_IDs = ["*"]         # the face keeps its names and licence
+    options.name_languages = ["*"]
+    options.notdef_outline = True
+    options.recalc_timestamp = False  # the same sources bake the same bytes
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=sorted(ord(c) for c in chars))
+    subsetter.subset(font)
+    missing = sorted(c for c in chars if ord(c) not in font.getBestCmap())
+    if missing:
+        fail("the face has no glyph for %s" % ", ".join("U+%04X" % ord(c) for c in missing))
+    if line:
+        font["hhea"].ascent, font["hhea"].descent, font["hhea"].lineGap = line[0], line[1], 0
+    buffer = io.BytesIO()
+    font.save(buffer)
+    write_if_changed(out, buffer.getvalue())
+    return len(font.getGlyphOrder())
+
+
+def write_if_changed(path, data):
+    """A font baked again from unchanged texts leaves the file untouched, so
+    nothing that uses it is rebuilt."""
+    try:
+        with open(path, "rb") as f:
+            if f.read() == data:
+                return
+    except OSError:
+        pass
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--source", required=True)
@@ -86,6 +151,7 @@ def main():
     ap.add_argument("--licence-out", required=True)
     ap.add_argument("--package", default="")
     ap.add_argument("--line", help="ascender,descender of the line box in font units")
+    ap.add_argument("--texts", nargs="*", default=[], help="sources whose string literals the font must show")
     args = ap.parse_args()
     hint = " (install the Debian package %s; scripts/setup does)" % args.package if args.package else ""
     for path in (args.source, args.licence_source):
@@ -107,7 +173,7 @@ def main():
     else:
         offsets = (0,)
     names = []
-    for off in offsets:
+    for index, off in enumerate(offsets):
         sfnt, tables = table_directory(data, off)
         name = full_name(data, tables)
         names.append(name)
@@ -117,13 +183,20 @@ def main():
         fail("%s has no face named %r; it has: %s" % (args.source, args.face, ", ".join(names)))
 
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
-    with open(args.out, "wb") as f:
-        f.write(single_font(data, sfnt, tables, line))
+    glyphs = 0
+    if args.texts:
+        glyphs = subset_face(args.source, index, characters_of_texts(args.texts), line, args.out)
+    else:
+        with open(args.out, "wb") as f:
+            f.write(single_font(data, sfnt, tables, line))
     with open(args.licence_source, encoding="utf-8") as f:
         licence = f.read()
     with open(args.licence_out, "w", encoding="utf-8") as f:
         change = ("unchanged" if not line else
                   "with only its line box (hhea ascender %d, descender %d) changed" % line)
+        if glyphs:
+            change += (", keeping only the %d glyphs the game's texts can show (its other glyphs "
+                       "are left out; those kept are unchanged)" % glyphs)
         f.write("The game's font file %s is the face \"%s\" taken from %s\n"
                 "(Debian package %s), %s. Its copyright and licence (SIL Open Font License 1.1):\n\n%s"
                 % (os.path.basename(args.out), args.face, os.path.basename(args.source), args.package or "-",

@@ -9,7 +9,8 @@ a tuple (svg text, width, height) to render at another size. Every SVG is
 written to the work folder and rendered with rsvg-convert (in parallel).
 With --atlas the PNGs are packed into ASSETS/NAME.plist + NAME.png by our
 packer; without it they become image files in ASSETS, their transparent
-edges cleaned by the packer when it is given. A module may
+edges cleaned by the packer when it is given. Every PNG put into ASSETS is
+written again with the best lossless compression. A module may
 name SVG_FILES {svg file name: drawing}: drawings also kept as SVG in ASSETS.
 Any failure prints the source file it came from and exits non-zero.
 """
@@ -49,6 +50,20 @@ def render(rsvg, svg_path, png_path, width, height):
     result = subprocess.run(cmd, capture_output=True, text=True)
     if result.returncode != 0 or not os.path.exists(png_path):
         return "%s: rsvg-convert failed: %s" % (svg_path, result.stderr.strip() or result.returncode)
+    return None
+
+
+def recompress(path):
+    """Writes the PNG again with the best zlib compression: the same pixels
+    in about two thirds of the bytes (the packer's writer compresses little).
+    Returns an error text, or None."""
+    try:
+        from PIL import Image
+        with Image.open(path) as im:
+            im.load()
+            im.save(path, "PNG", optimize=True)
+    except (OSError, ValueError) as e:
+        return "cannot recompress %s: %s" % (path, e)
     return None
 
 
@@ -98,6 +113,12 @@ def main():
     else:
         for png in pngs:
             shutil.copyfile(png, os.path.join(args.out, os.path.basename(png)))
+    written = [os.path.join(args.out, args.atlas + ".png")] if args.atlas else [
+        os.path.join(args.out, os.path.basename(png)) for png in pngs]
+    with concurrent.futures.ThreadPoolExecutor() as pool:
+        for error in pool.map(recompress, written):
+            if error:
+                fail(args.module, error)
     for svg_name, drawing in getattr(module, "SVG_FILES", {}).items():
         stem = os.path.splitext(drawing)[0]
         shutil.copyfile(os.path.join(args.work, stem + ".svg"), os.path.join(args.out, svg_name))

@@ -175,7 +175,7 @@ public:
     // the clip: listeners below it do not see touches there.
     virtual bool clipsOut(const Vec2& worldPoint) const { return false; }
 
-    // A readable class name for tools ("Sprite", "GameScene"...).
+    // A readable class name for tools ("Sprite", "Menu"...).
     virtual std::string className() const { return "Node"; }
 
     ~Node() override;

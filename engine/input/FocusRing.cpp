@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Director.h"
+#include "engine/core/DrawRect.h"
 #include "engine/core/Node.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Menu.h"
@@ -72,28 +73,6 @@ bool readsBefore(const FocusTarget& a, const FocusTarget& b) {
     float tolerance = std::min(a.box.size.height, b.box.size.height) * 0.25f;
     if (std::fabs(ay - by) > tolerance) return ay > by;
     return a.box.midX() < b.box.midX();
-}
-
-// A ring of `thickness` around `r` with round corners, as triangles.
-void ringTriangles(Renderer& renderer, const Rect& r, float radius, float thickness, const Color4B& colour) {
-    constexpr int kCornerSteps = 6;
-    const float cx[4] = {r.maxX() - radius, r.minX() + radius, r.minX() + radius, r.maxX() - radius};
-    const float cy[4] = {r.maxY() - radius, r.maxY() - radius, r.minY() + radius, r.minY() + radius};
-    std::vector<Vec2> outer, inner;
-    for (int corner = 0; corner < 4; ++corner)
-        for (int s = 0; s <= kCornerSteps; ++s) {
-            float a = float(M_PI) * 0.5f * (float(corner) + float(s) / kCornerSteps);
-            Vec2 dir(std::cos(a), std::sin(a));
-            outer.push_back({cx[corner] + dir.x * radius, cy[corner] + dir.y * radius});
-            inner.push_back({cx[corner] + dir.x * (radius - thickness), cy[corner] + dir.y * (radius - thickness)});
-        }
-    std::vector<Vertex2D> v;
-    for (size_t i = 0; i < outer.size(); ++i) {
-        size_t j = (i + 1) % outer.size();
-        for (const Vec2& p : {outer[i], outer[j], inner[j], outer[i], inner[j], inner[i]})
-            v.push_back({p, colour, {0, 0}});
-    }
-    renderer.drawTriangles(nullptr, v.data(), int(v.size()));
 }
 
 }  // namespace
@@ -257,9 +236,9 @@ void FocusRing::draw(Renderer& renderer) {
     box = Rect(box.minX() - grow, box.minY() - grow, box.size.width + 2 * grow, box.size.height + 2 * grow);
     const float side = std::min(box.size.width, box.size.height);
     float radius = t->round ? side / 2 : std::min(28.0f, side / 3);
-    ringTriangles(renderer, box, radius, 9, {24, 10, 60, 150});  // a dark edge reads on light art
+    strokeRoundedRect(renderer, box, radius, 9, {24, 10, 60, 150});  // a dark edge reads on light art
     Rect inside(box.minX() + 2, box.minY() + 2, box.size.width - 4, box.size.height - 4);
-    ringTriangles(renderer, inside, std::max(1.0f, radius - 2), 5, {255, 214, 72, 255});
+    strokeRoundedRect(renderer, inside, std::max(1.0f, radius - 2), 5, {255, 214, 72, 255});
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/platform/Application.h"
 
+#include "engine/platform/AppIdentity.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 #include "engine/platform/HostCalls.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Signals.h"
+#include "engine/platform/Texture.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/WindowView.h"
 
@@ -34,8 +38,7 @@ RunOptions& runOptions() {
     return options;
 }
 
-volatile std::sig_atomic_t quitSignal = 0;
-void onQuitSignal(int) { quitSignal = 1; }
+volatile std::sig_atomic_t quitRequested = 0;
 
 // Where the scene on screen is shown: the shape it was built for, kept.
 Letterbox letterboxFor(const Size& drawable) {
@@ -65,13 +68,14 @@ bool WindowLoop::start() {
     Director* director = Director::getInstance();
     view_ = dynamic_cast<WindowView*>(director->getOpenGLView());
     if (!view_) {
-        GLView* made = GLView::create(options.windowTitle);
+        GLView* made = GLView::create(options.windowTitle.empty() ? appIdentity().title : options.windowTitle);
         view_ = dynamic_cast<WindowView*>(made);
         if (!view_) return false;  // the reason is logged
         director->setOpenGLView(view_);
     }
     director->setRenderer(&view_->renderer());
     openGameControllers();  // keys and the mouse work without it
+    fitArtToWindow();       // before the first scene loads any
     if (!app_.applicationDidFinishLaunching()) {
         logMessage("the game could not start");
         director->setRenderer(nullptr);
@@ -79,7 +83,7 @@ bool WindowLoop::start() {
     }
     started_ = true;
     last_ = startedAt_ = SDL_GetPerformanceCounter();
-    if (const char* log = std::getenv("LUMORA_FRAME_LOG"); log && *log) {
+    if (const char* log = std::getenv(appVariable("FRAME_LOG").c_str()); log && *log) {
         frameLog_ = std::fopen(log, "w");
         if (!frameLog_) logMessage(std::string("cannot write the frame log \"") + log + "\"");
     }
@@ -95,7 +99,7 @@ bool WindowLoop::start() {
     return true;
 }
 
-void WindowLoop::requestQuit() { quitSignal = 1; }
+void WindowLoop::requestQuit() { quitRequested = 1; }
 
 bool WindowLoop::step() {
     if (!started_) return false;
@@ -106,7 +110,7 @@ bool WindowLoop::step() {
         handleEvent(e);
         woken = true;
     }
-    if (quitSignal) quit_ = true;
+    if (quitRequested || pendingQuitSignal()) quit_ = true;
     if (quit_) return false;
     if (!background_ && (woken || hasWork(secondsSinceTick()))) frame();
     return true;
@@ -141,6 +145,22 @@ void WindowLoop::catchUp() {
     frame(std::min(elapsed, next + kStall));
 }
 
+void WindowLoop::fitArtToWindow() {
+    // Pixels per design unit on screen, rounded up to an eighth: the art is
+    // held at that scale (at most its own), and read again larger when the
+    // window grows (full screen, a resize), so it never looks soft.
+    const float scale = letterboxFor(view_->drawableSize()).scale;
+    if (scale > 0) TextureCache::getInstance()->setArtScale(std::min(1.0f, std::ceil(scale * 8) / 8));
+}
+
+void WindowLoop::trimArtAfterSceneChange() {
+    Director* director = Director::getInstance();
+    Scene* running = director->getRunningScene();
+    if (running == lastScene_ || director->isInTransition()) return;
+    lastScene_ = running;
+    TextureCache::getInstance()->trimUnused(kUnusedArtBytes);
+}
+
 void WindowLoop::logFrame() {
     // One line a frame drawn: when it began and how long it took, in ms
     // since the loop started (for the measuring scripts in bench/).
@@ -160,6 +180,7 @@ void WindowLoop::frame(double seconds) {
     view_->renderer().setViewport(lb.scale, lb.frameW, lb.frameH, lb.offX, lb.offY);
     director->tick(dt);
     if (frameLog_ && director->drewLastTick()) logFrame();
+    trimArtAfterSceneChange();
     if (Host* host = HostCalls::getInstance()->getHost()) {
         // What the host changes after the frame is drawn in the next one.
         bool wasLive = host->isLive();
@@ -256,6 +277,7 @@ void WindowLoop::handleWindowEvent(const SDL_WindowEvent& e) {
     if (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
         e.event == SDL_WINDOWEVENT_SHOWN)
         Director::getInstance()->setNeedsRedraw();
+    if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitArtToWindow();
 }
 
 void WindowLoop::handleKey(const SDL_KeyboardEvent& e) {
@@ -283,11 +305,7 @@ void WindowLoop::handleMouseMotion(const SDL_MouseMotionEvent& e) {
 }
 
 int runWindowed(Application& app) {
-    struct sigaction sa {};
-    sa.sa_handler = onQuitSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
+    installQuitSignals();  // noted there, acted on in step: the loop ends and saves
 
     WindowLoop loop(app);
     if (!loop.start()) return 1;

@@ -1,6 +1,7 @@
 // The game's entry into the engine, told of the app's lifecycle.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -45,13 +46,14 @@ struct RunOptions {
     Size frameSize;                // pixels; 0 x 0: a phone shape that fits the screen
     std::string assetsDir;         // "" : beside the executable
     std::string dataDir;           // "" : the user's data folder
-    std::string windowTitle = "Lumora";
+    std::string windowTitle;  // "": the application's title (AppIdentity)
 };
 
 // Set before the application launches; GLView::create reads it.
 void setRunOptions(const RunOptions& options);
 const RunOptions& getRunOptions();
 
+class Scene;
 class WindowView;
 
 // The game in a real window, one frame at a time, for whatever loop hosts
@@ -99,14 +101,20 @@ private:
     WindowView* view_ = nullptr;
     bool started_ = false, background_ = false, quit_ = false, mouseDown_ = false;
     void logFrame();
+    void fitArtToWindow();
+    void trimArtAfterSceneChange();
+    // Art no scene uses kept for the next screens: a bound, not a cache of all.
+    static constexpr size_t kUnusedArtBytes = 8u << 20;
+    const Scene* lastScene_ = nullptr;
 
     uint64_t last_ = 0;  // performance counter at the last tick
     uint64_t startedAt_ = 0;
-    std::FILE* frameLog_ = nullptr;  // LUMORA_FRAME_LOG: one line a frame drawn
+    std::FILE* frameLog_ = nullptr;  // <APP>_FRAME_LOG: one line a frame drawn
 };
 
-// The desktop frame loop: a WindowLoop stepped until the window closes,
-// Ctrl+C or SIGTERM. Returns the process exit status.
+// The desktop frame loop: a WindowLoop stepped until the window closes or
+// a quit signal comes (SIGHUP, SIGINT, SIGQUIT, SIGTERM; see Signals.h).
+// Returns the process exit status.
 int runWindowed(Application& app);
 
 }  // namespace engine

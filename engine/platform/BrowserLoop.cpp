@@ -1,5 +1,7 @@
 #include "engine/platform/BrowserLoop.h"
 
+#include "engine/platform/AppIdentity.h"
+
 #ifdef __EMSCRIPTEN__
 
 #include <SDL.h>
@@ -82,7 +84,7 @@ void tellWindowLoop(bool hidden) {
 
 bool attachCanvas() {
     Director* d = Director::getInstance();
-    WindowView* view = WindowView::open("Lumora", Size());
+    WindowView* view = WindowView::open(appIdentity().title, Size());
     if (!view) return false;
     view->autorelease();
     d->setOpenGLView(view);

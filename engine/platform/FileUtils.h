@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/platform/SafeFiles.h"
+
 namespace engine {
 
 class FileUtils {
@@ -18,10 +20,11 @@ public:
     bool readFile(const std::string& name, std::string& contents, std::string& error) const;
 
     // Folder for the saved state; created (user-only permissions) on first
-    // use. Defaults to defaultDataDirectory("lumora").
+    // use. Defaults to defaultDataDirectory with the application's name.
     void setWritablePath(const std::string& dir);
     const std::string& getWritablePath() const { return writableDir_; }
-    // Makes sure the writable folder exists; false with `error` when it cannot be made.
+    // Makes sure the writable folder exists and is a real folder of the
+    // user's; false with `error` when it cannot be made or is not.
     bool ensureWritablePath(std::string& error) const;
     // Makes the writable folder if it is missing and writes (and removes) a
     // small file in it: false with `error` when saved state cannot be kept there.
@@ -38,7 +41,7 @@ std::string defaultDataDirectory(const std::string& app);
 // The folder of the running executable.
 std::string executableDirectory();
 // The asset folder of an installed or built game: "assets" beside the
-// executable, else "../share/lumora/assets" from it, else "assets".
+// executable, else "../share/<app name>/assets" from it, else "assets".
 std::string defaultAssetsDirectory();
 // Makes `dir` and its missing parents with user-only permissions (0700).
 bool makeDirectories(const std::string& dir, std::string& error);
@@ -47,11 +50,5 @@ bool makeDirectories(const std::string& dir, std::string& error);
 // exit status tells of them).
 void noteFailedSave();
 int failedSaves();
-
-// Writes a file safely: "<path>.tmp" beside it, flushed to disk, then
-// renamed over the old one. False with `error` set on failure (the old file
-// stays). A write killed half-way leaves only "<path>.tmp", which the next
-// write of the same file reuses.
-bool writeFileAtomically(const std::string& path, const std::string& contents, std::string& error);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -301,6 +302,29 @@ Font* Font::get(const std::string& file, float size) {
 }
 
 void Font::closeAll() { fonts().clear(); }
+
+bool Font::glyphsMissing(const std::string& file, const std::string& utf8, std::string& missing) {
+    missing.clear();
+    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    if (path.empty() || !ensureTtf()) {
+        missing = "font \"" + file + "\" not found";
+        return false;
+    }
+    TTF_Font* f = TTF_OpenFontIndex(path.c_str(), 12, 0);
+    if (!f) {
+        missing = "cannot open the font \"" + path + "\": " + TTF_GetError();
+        return false;
+    }
+    for (const auto& line : decodeLines(utf8))
+        for (uint32_t cp : line)
+            if (!TTF_GlyphIsProvided32(f, cp)) {
+                char name[16];
+                std::snprintf(name, sizeof name, "U+%04X ", unsigned(cp));
+                missing += name;
+            }
+    TTF_CloseFont(f);
+    return true;
+}
 
 bool Font::render(const std::string& utf8, float lineSpacing, TextHAlignment align, float pixelScale,
                   Image& out) const {

@@ -19,6 +19,10 @@ public:
     // Null (one message naming the file) when the font cannot be opened.
     static Font* get(const std::string& file, float size);
     static void closeAll();
+    // The characters of `utf8` (line breaks aside) that the font file
+    // `file` itself has no glyph for, without the system font's help; false
+    // with `missing` naming the cause when the file cannot be opened.
+    static bool glyphsMissing(const std::string& file, const std::string& utf8, std::string& missing);
     // Size of the text block in units of `size`: the widest line by the
     // line height times the lines, plus lineSpacing between lines.
     virtual Size measure(const std::string& utf8, float lineSpacing) const = 0;

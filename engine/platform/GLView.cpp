@@ -1,5 +1,7 @@
 #include "engine/platform/GLView.h"
 
+#include "engine/platform/AppIdentity.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -29,8 +31,9 @@ GLView* GLView::create(const std::string& title) {
 }
 
 WindowView* WindowView::open(const std::string& title, const Size& frame) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the frame loop handles SIGINT and SIGTERM itself
-    const char* hint = "; the game can run without one: lumora --headless --script FILE";
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game handles its signals itself (Signals.h)
+    const std::string hintText = appIdentity().headlessHint.empty() ? "" : "; " + appIdentity().headlessHint;
+    const char* hint = hintText.c_str();
     // Without a desktop, SDL would fall back to drawing on the console
     // (KMS/DRM) or into nothing, and the game would run unseen: say so instead.
     const char* driver = std::getenv("SDL_VIDEODRIVER");

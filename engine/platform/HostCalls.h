@@ -18,8 +18,8 @@ namespace engine {
 using HostArg = std::variant<int, std::string>;
 
 struct HostCall {
-    std::string className;   // "AdManage", or the activity class
-    std::string method;      // "showBanner"
+    std::string className;   // the host class, "org/example/Ads"
+    std::string method;      // its static method, "showAd"
     std::string signature;   // "()V"
     std::vector<HostArg> args;
 };

@@ -1,5 +1,7 @@
 #include "engine/platform/Log.h"
 
+#include "engine/platform/AppIdentity.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -24,14 +26,14 @@ std::vector<std::string>& missing() {
 
 void logMessage(const std::string& message) {
     std::lock_guard<std::mutex> lock(logMutex());
-    std::fprintf(stderr, "lumora: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", appIdentity().name.c_str(), message.c_str());
 }
 
 void logDebug(const std::string& tag, const std::string& message) {
-    static const bool enabled = std::getenv("LUMORA_DEBUG") != nullptr;
+    static const bool enabled = std::getenv(appVariable("DEBUG").c_str()) != nullptr;
     if (!enabled) return;
     std::lock_guard<std::mutex> lock(logMutex());
-    std::fprintf(stderr, "lumora [%s]: %s\n", tag.c_str(), message.c_str());
+    std::fprintf(stderr, "%s [%s]: %s\n", appIdentity().name.c_str(), tag.c_str(), message.c_str());
 }
 
 bool firstTime(const std::string& key) {

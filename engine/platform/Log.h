@@ -1,4 +1,4 @@
-// Log lines to standard error: "lumora: <message>". Messages reported once
+// Log lines to standard error: "<app name>: <message>" (AppIdentity). Messages reported once
 // stay quiet on repeats.
 #pragma once
 
@@ -8,7 +8,7 @@
 namespace engine {
 
 void logMessage(const std::string& message);
-void logDebug(const std::string& tag, const std::string& message);  // only with LUMORA_DEBUG set
+void logDebug(const std::string& tag, const std::string& message);  // only with <APP>_DEBUG set
 // True the first time a key is seen (for "report once" messages).
 bool firstTime(const std::string& key);
 void resetLogOnce();

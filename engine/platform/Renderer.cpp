@@ -147,6 +147,7 @@ public:
     }
 
     float designToPixelScale() const override { return scale_; }
+    bool dropsPixelsAfterUpload() const override { return present_; }
 
 private:
     // SDL 2.26's software triangle filler interpolates texture coordinates as

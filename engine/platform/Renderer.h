@@ -36,6 +36,9 @@ public:
     virtual void destroyNativeTexture(void* handle) = 0;
     // False for a renderer that never looks at texture pixels (null).
     virtual bool needsPixels() const { return true; }
+    // True for one that keeps its own copy of what it uploads (a window's
+    // GPU renderer): art files then let their pixels go.
+    virtual bool dropsPixelsAfterUpload() const { return false; }
     // The last frame as an image (offscreen renderers); false elsewhere.
     virtual bool readPixels(Image& out) { (void)out; return false; }
     virtual float designToPixelScale() const = 0;

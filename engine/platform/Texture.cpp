@@ -1,9 +1,12 @@
 #include "engine/platform/Texture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_set>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/ImageScale.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Renderer.h"
 
@@ -37,6 +40,10 @@ Texture2D* Texture2D::createWithAlphaMask(int width, int height, std::vector<uin
 }
 
 const Image& Texture2D::getImage() const {
+    if (image_.empty() && !path_.empty()) {
+        std::string error;
+        const_cast<Texture2D*>(this)->loadArt(artScale_, error);
+    }
     if (image_.empty() && !alpha_.empty()) {
         image_ = Image(width_, height_);
         for (size_t i = 0; i < alpha_.size(); ++i) {
@@ -53,7 +60,10 @@ void* Texture2D::nativeHandle(Renderer& renderer) {
     if (owner_) owner_->destroyNativeTexture(native_);
     owner_ = &renderer;
     if (alpha_.empty() || !renderer.needsPixels()) {
+        if (image_.empty() && !path_.empty() && renderer.needsPixels()) getImage();  // let go after an upload
         native_ = renderer.createNativeTexture(image_);
+        // The window's renderer keeps its own copy: the art's pixels go.
+        if (native_ && !path_.empty() && renderer.dropsPixelsAfterUpload()) image_ = Image();
     } else {
         // Expanded into a scratch image that is reused, not kept.
         static thread_local Image scratch;
@@ -94,26 +104,82 @@ TextureCache* TextureCache::getInstance() {
     return &cache;
 }
 
+bool Texture2D::loadArt(float scale, std::string& error) {
+    Image image;
+    if (!Image::loadPng(path_, image, error)) return false;
+    width_ = image.width;
+    height_ = image.height;
+    artScale_ = 1;
+    if (scale < 1) {
+        int w = std::max(1, int(std::ceil(float(image.width) * scale)));
+        int h = std::max(1, int(std::ceil(float(image.height) * scale)));
+        image = scaleImage(image, w, h);
+        artScale_ = float(image.width) / float(width_);
+    }
+    image_ = std::move(image);
+    if (owner_) {  // drawn from the new pixels from the next frame on
+        owner_->destroyNativeTexture(native_);
+        owner_ = nullptr;
+        native_ = nullptr;
+        uploaded().erase(this);
+    }
+    return true;
+}
+
 Texture2D* TextureCache::addImage(const std::string& file) {
     auto it = textures_.find(file);
-    if (it != textures_.end()) return it->second.get();
+    if (it != textures_.end()) {
+        it->second.serial = ++serial_;
+        return it->second.texture.get();
+    }
     std::string path = FileUtils::getInstance()->fullPathForFilename(file);
     if (path.empty()) {
         reportMissingAsset(file, "image \"" + file + "\" not found in " +
                                      FileUtils::getInstance()->getAssetsDirectory());
         return nullptr;
     }
-    Image image;
+    Ptr<Texture2D> t(new Texture2D());
+    t->release();  // the Ptr holds the only reference
+    t->path_ = path;
     std::string error;
-    if (!Image::loadPng(path, image, error)) {
+    if (!t->loadArt(artScale_, error)) {
         reportMissingAsset(file, error);
         return nullptr;
     }
-    Texture2D* t = Texture2D::createWithImage(std::move(image));
-    textures_[file] = t;
-    return t;
+    textures_[file] = Entry{t, ++serial_};
+    return t.get();
 }
 
 void TextureCache::removeAll() { textures_.clear(); }
+
+void TextureCache::setArtScale(float scale) {
+    scale = std::clamp(scale, 1.0f / 16, 1.0f);
+    const bool sharper = scale > artScale_ + 1e-4f;
+    artScale_ = scale;
+    if (!sharper) return;  // art held larger than needed stays as it is
+    for (auto& [file, entry] : textures_) {
+        Texture2D* t = entry.texture.get();
+        if (t->artScale_ + 1e-4f >= scale) continue;
+        std::string error;
+        if (!t->loadArt(scale, error)) reportMissingAsset(file, error);
+    }
+}
+
+void TextureCache::trimUnused(size_t unusedBytes) {
+    std::vector<std::pair<unsigned long, std::string>> unused;  // (last asked for, file)
+    size_t bytes = 0;
+    for (auto& [file, entry] : textures_) {
+        const Texture2D* t = entry.texture.get();
+        if (t->referenceCount() != 1) continue;  // a node, a frame or a caller holds it
+        unused.emplace_back(entry.serial, file);
+        bytes += t->artBytes();
+    }
+    std::sort(unused.begin(), unused.end());
+    for (const auto& [serial, file] : unused) {
+        if (bytes <= unusedBytes) break;
+        bytes -= std::min(bytes, textures_[file].texture->artBytes());
+        textures_.erase(file);
+    }
+}
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/testing/Harness.h"
 
+#include "engine/platform/AppIdentity.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -20,13 +22,13 @@
 #include "engine/platform/GLView.h"
 #include "engine/platform/Log.h"
 
-#ifndef LUMORA_BUILT_ASSETS
-#define LUMORA_BUILT_ASSETS "assets"
+#ifndef ENGINE_BUILT_ASSETS
+#define ENGINE_BUILT_ASSETS "assets"
 #endif
 
 namespace engine {
 
-std::string builtAssetsDirectory() { return LUMORA_BUILT_ASSETS; }
+std::string builtAssetsDirectory() { return ENGINE_BUILT_ASSETS; }
 
 namespace {
 
@@ -67,7 +69,7 @@ Harness::Harness(HarnessOptions options, AppFactory makeApp)
     }
     files->setAssetsDirectory(assets);
     if (options_.dataDir.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumora-harness-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / (appIdentity().name + "-harness-XXXXXX")).string();
         if (mkdtemp(pattern.data())) {
             dataDir_ = pattern;
             ownsDataDir_ = true;
@@ -102,7 +104,7 @@ Harness::Harness(HarnessOptions options, AppFactory makeApp)
     renderer_ = options_.screenshots ? makeOffscreenRenderer(w, h) : makeNullRenderer();
     renderer_->setViewport(float(w) / 1000.0f, w, h);
     Director* d = Director::getInstance();
-    d->setOpenGLView(GLView::create(run.windowTitle));
+    d->setOpenGLView(GLView::create(run.windowTitle.empty() ? appIdentity().title : run.windowTitle));
     d->setRenderer(options_.screenshots ? nullptr : renderer_.get());
 }
 

@@ -1,6 +1,9 @@
-// Forwards the game's requests for adverts, leaderboards and web pages to
-// the host app, and receives the host's coin credit.
+// The game's requests for adverts, leaderboards and web pages, made to the
+// host app through its services (app/HostServices.h), and the host's coin
+// credit.
 #pragma once
+
+#include "app/HostServices.h"
 
 class AdUser {
 public:
@@ -22,7 +25,3 @@ public:
 private:
     AdUser() = default;
 };
-
-// The host classes the calls go to.
-constexpr const char* kAdClass = "AdManage";
-constexpr const char* kActivityClass = "org/lumora/game/AppActivity";

@@ -6,6 +6,7 @@
 #include "controls/KeyControls.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/platform/AppIdentity.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/GLView.h"
@@ -13,9 +14,16 @@
 #include "model/GameModel.h"
 #include "ui/MenuScene.h"
 
-AppDelegate::AppDelegate() = default;
+void AppDelegate::nameTheGame() {
+    engine::setAppIdentity({"lumora", "Lumora", "the game can run without one: lumora --headless --script FILE"});
+}
 
-AppDelegate::~AppDelegate() { engine::AudioEngine::getInstance()->end(); }
+AppDelegate::AppDelegate() { nameTheGame(); }
+
+AppDelegate::~AppDelegate() {
+    GameModel::waitForSaves();  // nothing handed to the save writer is lost
+    engine::AudioEngine::getInstance()->end();
+}
 
 void AppDelegate::initGLContextAttrs() {
     engine::GLContextAttrs attrs;
@@ -49,6 +57,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("buttons.plist");
     model->language = engine::getCurrentLanguage() == engine::LanguageType::CHINESE ? 2 : 1;
     AdUser::registerNatives();
+    hostEvents::reset();
 
     // A window resized to another shape: scenes built from then on use the
     // layout of that shape (the one on screen keeps its own).
@@ -65,6 +74,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    hostEvents::interrupt();
     engine::Director::getInstance()->stopAnimation();
     engine::AudioEngine::getInstance()->pauseAll();
     GameModel::shareModel()->saveGame();
@@ -73,6 +83,7 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
     engine::AudioEngine::getInstance()->resumeAll();
+    hostEvents::resume();
 }
 
 AppDelegate& AppDelegate::nativeEntry() {

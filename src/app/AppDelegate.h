@@ -16,4 +16,8 @@ public:
     // object (destroying a previous one first), keeps it, and logs the one
     // debug line under the tag "main".
     static AppDelegate& nativeEntry();
+
+    // Names the game to the engine (log lines, data folder, window title);
+    // done by every entry before anything else, and by the constructor.
+    static void nameTheGame();
 };

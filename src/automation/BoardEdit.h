@@ -11,8 +11,8 @@ class GameScene;
 
 namespace automation {
 
-// Centre of cell (row, col) in design units: the tile's centre when there
-// is one, else the cell's place on the board.
+// Centre of cell (row, col) in design units: the centre of the star standing
+// in it, else (an empty cell, a star just cleared) the cell's place on the board.
 engine::Vec2 cellCenter(engine::Harness& h, GameScene& scene, int row, int col);
 
 // Replaces the board with `colours` ([row][col], 0 empty); tiles are rebuilt

@@ -1,6 +1,8 @@
 #include "automation/ControlsDump.h"
 
 #include "automation/Json.h"
+#include "board/BoardControls.h"
+#include "engine/core/Scene.h"
 #include "engine/input/FocusRing.h"
 
 namespace automation {
@@ -20,6 +22,28 @@ void writeFocus(JsonWriter& w) {
     }
 }
 
-void writeHighlight(engine::Scene*, JsonWriter& w) { w.null(); }
+namespace {
+
+void writeCells(const core::CellList& cells, JsonWriter& w) {
+    if (cells.empty()) {
+        w.null();
+        return;
+    }
+    w.beginArray();
+    for (uint8_t cell : cells) w.beginArray().value(core::rowOf(cell)).value(core::colOf(cell)).endArray();
+    w.endArray();
+}
+
+}  // namespace
+
+void writeHighlight(engine::Scene* scene, JsonWriter& w) {
+    BoardControls* board = BoardControls::of(scene);
+    writeCells(board ? board->highlight() : core::CellList(), w);
+}
+
+void writeHint(engine::Scene* scene, JsonWriter& w) {
+    BoardControls* board = BoardControls::of(scene);
+    writeCells(board ? board->hint() : core::CellList(), w);
+}
 
 }  // namespace automation

@@ -180,7 +180,7 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
         engine::KeyEvent key;
         if (!engine::parseKeyChord(c.text, key)) {
             error = "key needs a key as SDL names it, with ctrl+ or shift+ before it if held (Left, Return, "
-                    "ctrl+z), got '" + c.text + "'";
+                    "ctrl+z), got " + engine::quoted(c.text);
             return Result::Error;
         }
         break;

@@ -15,9 +15,11 @@
 #include "engine/core/QuotedText.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/HostCalls.h"
+#include "engine/platform/Signals.h"
 #include "engine/testing/Harness.h"
 #include "host/DataFolder.h"
 #include "model/GameModel.h"
+#include "modes/ModeTable.h"
 
 namespace automation {
 
@@ -58,7 +60,14 @@ ScriptRunner::Status ScriptRunner::finish() {
 
 int ScriptRunner::run(std::istream& in) {
     std::string line;
-    while (status_ == Status::Running && std::getline(in, line)) feed(line);
+    while (status_ == Status::Running && !engine::pendingQuitSignal() && std::getline(in, line)) feed(line);
+    if (const int signal = engine::pendingQuitSignal(); signal && status_ == Status::Running) {
+        // Ended from outside, whatever the script had left: saved as on
+        // going to the background, and the status tells of the signal.
+        h_.background();
+        status_ = Status::Quit;
+        return 128 + signal;
+    }
     finish();
     return status_ == Status::Failed ? 2 : 0;
 }
@@ -129,7 +138,7 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
         return true;
     case Op::Key:
         if (!h_.key(c.text)) {
-            error = "no key is named '" + c.text + "'";
+            error = "no key is named " + engine::quoted(c.text);
             return false;
         }
         return true;
@@ -160,7 +169,8 @@ bool ScriptRunner::solveBoard(const GameScene& play, int nodes, std::string& err
             }
         }
     // Classic closes its columns and pays the end bonus; the other modes refill.
-    const RuleSet rules = GameModel::shareModel()->gameMode == 1 ? RuleSet::Lumora : RuleSet::LumoraRefill;
+    const ModeRow* mode = currentMode();
+    const RuleSet rules = mode && mode->rules == core::Mode::Classic ? RuleSet::Lumora : RuleSet::LumoraRefill;
     Budget budget;
     budget.nodes = uint64_t(nodes);
     const Line line = bestLine(board, rules, budget);
@@ -193,6 +203,7 @@ int runScript(const SessionOptions& o, const std::string& script) {
     ho.assetsDir = o.assetsDir;
     ho.dataDir = o.dataDir;
     ho.screenshots = true;
+    AppDelegate::nameTheGame();
     engine::Harness h(ho, [] { return std::make_unique<AppDelegate>(); });
     if (o.seeded) engine::setRandomSeed(o.seed);  // the harness takes 0 for "no seed"; --seed 0 is a seed
     host::checkDataFolder(std::cerr);  // the game still plays; its saves are counted

@@ -75,6 +75,7 @@ void writeModel(JsonWriter& w) {
     w.key("isPad").value(m->isPad);
     w.key("padOffset").value(m->padOffset);
     w.key("popType").value(popType);
+    w.key("hints").value(m->hints);
     w.endObject();
 }
 
@@ -167,6 +168,8 @@ std::string dumpState(engine::Harness& h) {
     writeFocus(w);
     w.key("highlight");
     writeHighlight(scene, w);
+    w.key("hint");
+    writeHint(scene, w);
 
     w.key("sounds").beginArray();
     for (const auto& s : h.takeSounds()) w.value(s);

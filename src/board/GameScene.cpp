@@ -7,6 +7,8 @@
 
 #include "app/AdUser.h"
 #include "app/Settings.h"
+#include "board/BoardControls.h"
+#include "core/Counters.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Device.h"
 #include "model/GameModel.h"
@@ -76,6 +78,7 @@ bool GameScene::init() {
     gameMenu->setPosition(0, 0);
     gameMenu->setName("gameMenu");
     addChild(gameMenu, 0);
+    addUndoButton(W - 2.1f * Pw, Y, pad ? 0.68f : 0.75f);  // in the row, one step left of the bomb
 
     const float fontSize = pad ? 38 : 46;
     tipLabel = Label::createWithTTF(" ", settings::kFontFile, fontSize, TextHAlignment::CENTER);
@@ -99,6 +102,7 @@ bool GameScene::init() {
     touchListener->onTouchMoved = [this](Touch* t, Event* e) { touchMoved(t, e); };
     touchListener->onTouchEnded = [this](Touch* t, Event* e) { touchEnded(t, e); };
     Director::getInstance()->getTouchDispatcher()->addListenerWithSceneGraphPriority(touchListener, this);
+    addChild(BoardControls::create(this), 1);  // the hover highlight and the hint, over the stars
 
     startGame();
     AdUser::sharedUser()->showBannerAd();
@@ -130,22 +134,51 @@ void GameScene::isEndGame() {}
 // --- board ----------------------------------------------------------------------
 void GameScene::startGame() {
     GameModel* model = GameModel::shareModel();
-    if (model->gameMode != 1) {
+    const ModeRow* mode = currentMode();
+    const bool resumable = mode && mode->resumable;
+    const bool fresh = resumable && !model->isContinue;
+    if (!resumable) {
         drawStar(10, 10);
     } else if (model->isContinue) {
         continueGame();
     } else {
         model->isContinue = true;
         drawStar(10, 10);
-        saveGame();
     }
+    state = startState();
+    if (fresh) {
+        saveGame();  // the mode stores the new board
+        model->commitSave();
+    }
+}
+
+core::PlayState GameScene::startState() const {
+    const GameModel* model = GameModel::shareModel();
+    return core::classicStart(model->stage, model->stageScore, coreBoard(), model->coins);
+}
+
+namespace {
+
+// New stars come from the game's generator: the system's, or the seeded one
+// of tests and automation.
+class EngineStars : public core::StarSource {
+public:
+    uint32_t next32() override { return random32(); }
+};
+
+}  // namespace
+
+core::StarSource& GameScene::gameStars() {
+    static EngineStars stars;
+    return stars;
 }
 
 void GameScene::drawStar(int rows, int cols) {
     for (auto& row : board)
         for (int& cell : row) cell = 0;
+    const core::Board dealt = core::dealBoard(gameStars());
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) addStar(int(random32() % 5) + 1, r, c);
+        for (int c = 0; c < cols; ++c) addStar(dealt.at(r, c), r, c);
 }
 
 float GameScene::tileScale() const { return GameModel::shareModel()->isPad ? 0.7f : 0.8f; }
@@ -201,6 +234,9 @@ void GameScene::setBoard(const int types[10][10]) {
     }
     paintStar = nullptr;
     if (interrupted) gameEnable(true);
+    // A move cut short is not taken: the play goes on from before it.
+    if (isMoving) state = stateBefore;
+    isMoving = false;
     releaseSelected();
     dispelIndex = -1;
     for (ChessSprite* s : starVector) {
@@ -218,6 +254,7 @@ void GameScene::setBoard(const int types[10][10]) {
             if (types[r][c] >= 1 && types[r][c] <= 5) {
                 if (ChessSprite* s = addStar(types[r][c], r, c)) s->setVisible(true);
             }
+    state.board = coreBoard();
 }
 
 void GameScene::showAllStars() {
@@ -255,11 +292,16 @@ void GameScene::stopUpdateTime() { unschedule("updateTime"); }
 
 void GameScene::updateCoins(int n) {
     GameModel* model = GameModel::shareModel();
-    model->coins -= n;
-    if (GameScene* scene = currentGameScene) {
-        scene->coinCount = model->coins;
-        if (scene->coinsLabel) scene->coinsLabel->setString(std::to_string(model->coins));
-    }
+    model->coins = core::saturatingSub(model->coins, n);
+    if (GameScene* scene = currentGameScene) scene->showCoins();
+    model->commitSave();
+}
+
+void GameScene::showCoins() {
+    const int coins = GameModel::shareModel()->coins;
+    coinCount = coins;
+    state.coins = coins;
+    if (coinsLabel) coinsLabel->setString(std::to_string(coins));
 }
 
 // --- helpers ------------------------------------------------------------------------

@@ -13,8 +13,13 @@
 #include "engine/nodes/Sprite.h"
 
 #include "board/ChessSprite.h"
+#include "board/UndoHistory.h"
 #include "core/Board.h"
+#include "core/PlayState.h"
 #include "ui/GameText.h"
+
+// Seconds a refilled star takes to grow to its board scale.
+constexpr float kRefillGrowSeconds = 0.15f;
 
 class GameScene;
 // The play scene being shown, or null.
@@ -66,6 +71,14 @@ public:
     void menuPauseCallback(engine::Ref* sender);
     void menuStarCallback(engine::Ref* sender);
     void menuCancelCallback(engine::Ref* sender);
+    // Undo: takes the last move back for 1 coin (too few: the rewarded-advert
+    // offer); redo makes a move taken back again, for free, until a new move.
+    void menuUndoCallback(engine::Ref* sender);
+    void redoMove();
+    // A move can be taken back now: one was made, the board has not ended
+    // and none is being shown.
+    bool canUndo() const;
+    bool canRedo() const;
 
     // --- input and clock ----------------------------------------------------
     void gameEnable(bool on);
@@ -73,6 +86,8 @@ public:
     void startUpdateTime();
     void stopUpdateTime();
     static void updateCoins(int n);
+    // The coin count of the model on the label and in the play state.
+    void showCoins();
 
     // --- test and automation entries ------------------------------------------
     // Replaces every tile with a visible tile of types[row][col] (0: empty);
@@ -82,8 +97,23 @@ public:
     // Shows every tile of starVector (the end of a mode's start animation).
     void showAllStars();
 
-    // The board as the play core sees it.
+    // The board as it is shown (the play state's board once a move has settled).
     core::Board coreBoard() const;
+
+    // --- the play core ----------------------------------------------------------
+    // What a tap on the star of (row, col) does: clears its group, or uses the
+    // armed bomb or paint item on it. Touches, keys and scripts all end here.
+    void tapCell(int row, int col);
+    // The game's own generator of new stars (seeded in tests and automation).
+    static core::StarSource& gameStars();
+
+    // The play as committed: each move is applied to it at once and the
+    // model saved; the scene then shows the move's result.
+    core::PlayState state;
+    // The result of the board move being shown.
+    core::MoveResult shown;
+    // The board moves that can be taken back and made again.
+    UndoHistory history;
 
     std::string className() const override { return "GameScene"; }
 
@@ -104,6 +134,7 @@ public:
     engine::Label* tipLabel = nullptr;
     engine::Menu* gameMenu = nullptr;
     engine::MenuItem* bombItem = nullptr;
+    engine::MenuItemSprite* undoItem = nullptr;  // left of the bomb (or the limit item)
     engine::Sprite* paintPanel = nullptr;
     std::vector<ChessSprite*> starVector;     // each retained
     std::vector<ChessSprite*> selectedStars;  // each retained
@@ -117,6 +148,34 @@ protected:
     void releaseSelected();
     // Drops s from starVector (releasing that reference) and from the scene.
     void removeStar(ChessSprite* s);
+    // The play state a new scene starts with, on the board it has just built;
+    // each mode starts its own.
+    virtual core::PlayState startState() const;
+    // Applies `move` to the play state; a move taken is committed to the model
+    // and saved at once (the mode's part through commitMove).
+    core::MoveResult takeMove(const core::Move& move);
+    // The mode's part of committing a taken move to the model.
+    virtual void commitMove(const core::MoveResult& result);
+    // After an undo or a redo: the mode's counters, labels and model fields
+    // shown from `state`.
+    virtual void showPlayState() {}
+    // Puts `s` in place of the play state: the board's tiles, the mode's
+    // display and the model (saved).
+    void restoreState(const core::PlayState& s);
+    // The undo button, in the row of `y` at `x`, added to gameMenu.
+    void addUndoButton(float x, float y, float scale);
+    // Starts showing a tap's or a bomb's result: the clearing, then the fall.
+    void showClear(const core::MoveResult& result);
+    // The refills of the move being shown: new stars grow in their cells.
+    void showRefills();
+    // Shows how a board move that ended the board or the game ends: the
+    // classic end of board (through isEndGame), or the end of a refilled
+    // mode's game or level.
+    virtual void showOutcome();
+    // A board move (tap, bomb, paint) is being shown; the state before it, for
+    // a board replaced in the middle of it.
+    bool isMoving = false;
+    core::PlayState stateBefore;
     // Shows the text of `id` on the tip line, in the game's language.
     void setTip(TextId id);
     void clearTip();

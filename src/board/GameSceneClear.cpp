@@ -6,45 +6,77 @@
 #include "board/GameScene.h"
 #include "engine/actions/Action.h"
 #include "engine/nodes/Particles.h"
+#include "core/Counters.h"
 #include "model/GameModel.h"
+#include "modes/ModeTable.h"
 
 using namespace engine;
 
 bool GameScene::touchBegan(Touch* touch, Event*) {
     Vec2 p = convertToNodeSpace(touch->getLocation());
-    ChessSprite* hit = nullptr;
+    // Only the first tile under the point counts: a point on the edge of two
+    // tiles of different colours must not join them into one group.
     for (ChessSprite* s : starVector)
         if (s->getBoundingBox().containsPoint(p)) {
-            hit = s;
-            break;
+            const bool item = isBomb || isPaint;
+            tapCell(s->row, s->col);
+            return !item;
         }
+    return true;
+}
 
+void GameScene::tapCell(int row, int col) {
+    if (!core::Board::inside(row, col)) return;
+    ChessSprite* hit = board[row][col] ? boardStars[row][col] : nullptr;
     if (isBomb || isPaint) {
-        if (!hit) return true;
+        if (!hit) return;
         if (isBomb) {
             useBomb(hit);
         } else {
             pickPaintStar(hit);
         }
-        return false;
+        return;
     }
+    const core::MoveResult result = takeMove(core::Move::tap(row, col));
+    if (result.applied) showClear(result);
+}
 
-    // Only the first tile under the point counts: a point on the edge of two
-    // tiles of different colours must not join them into one group.
-    if (hit) selectCells(core::findGroup(coreBoard(), hit->row, hit->col));
-
-    const size_t n = selectedStars.size();
-    if (n >= 2) {
-        gameEnable(false);
-        starScore = int(5 * n);
-        auto* step = Sequence::create({CallFunc::create([this] { dispelChess(); }), DelayTime::create(0.06f)});
-        Action* clearing = Repeat::create(step, unsigned(n + 1));
-        clearing->setTag(kClearingTag);
-        runAction(clearing);
-        return true;
+core::MoveResult GameScene::takeMove(const core::Move& move) {
+    state.coins = GameModel::shareModel()->coins;  // the model keeps the wallet
+    const core::PlayState before = state;
+    core::MoveResult result = core::apply(state, move, gameStars());
+    if (!result.applied) return result;
+    const bool boardMove = move.kind == core::MoveKind::Tap || move.kind == core::MoveKind::Bomb ||
+                           move.kind == core::MoveKind::Paint;
+    if (boardMove) {
+        stateBefore = before;
+        history.record(before, state);
     }
+    GameModel* model = GameModel::shareModel();
+    if (result.coinsSpent) {
+        model->coins = core::saturatingSub(model->coins, result.coinsSpent);
+        showCoins();
+    }
+    commitMove(result);
+    if (boardMove) saveGame();  // the classic mode stores the board
+    model->commitSave();
+    return result;
+}
+
+void GameScene::commitMove(const core::MoveResult&) {}
+
+void GameScene::showClear(const core::MoveResult& result) {
+    shown = result;
+    isMoving = true;
     releaseSelected();
-    return true;
+    selectCells(result.cleared);
+    gameEnable(false);
+    starScore = result.starPoints;
+    const size_t n = selectedStars.size();
+    auto* step = Sequence::create({CallFunc::create([this] { dispelChess(); }), DelayTime::create(0.06f)});
+    Action* clearing = Repeat::create(step, unsigned(n + 1));
+    clearing->setTag(kClearingTag);
+    runAction(clearing);
 }
 
 void GameScene::selectCells(const core::CellList& cells) {
@@ -74,11 +106,11 @@ void GameScene::dispelChess() {
         return;
     }
     dispelIndex = -1;
-    if (model->gameMode == 4) {
+    if (const ModeRow* mode = currentMode(); mode && mode->goals) {
         dispelCount = int(n);
         levelTarget();
     } else if (tipLabel) {
-        tipLabel->setString(formatText(TextId::GroupPoints, int(n), int(5 * n * n)));
+        tipLabel->setString(formatText(TextId::GroupPoints, int(n), shown.points));
     }
     dropStar();
     updateMoves();
@@ -132,17 +164,16 @@ void GameScene::replayShifts(const core::ShiftList& shifts) {
 }
 
 void GameScene::dropStar() {
-    isDrop = false;
-    float delay = 0;
-    core::Board b = coreBoard();
-    const core::FallList falls = core::applyGravity(b);
-    b.toArray(board);
-    replayFalls(falls);
-    if (!falls.empty()) {
-        isDrop = true;
-        delay = 0.2f;
+    // The stars above the cleared cells fall as the move's result says.
+    for (const core::Fall& f : shown.falls) {
+        board[f.toRow][f.col] = board[f.fromRow][f.col];
+        board[f.fromRow][f.col] = 0;
     }
+    replayFalls(shown.falls);
+    isDrop = !shown.falls.empty();
+    const float delay = isDrop ? 0.2f : 0;
     Action* settling = Sequence::create({DelayTime::create(delay), CallFunc::create([this] {
+                                             isMoving = false;
                                              leftStar();
                                              if (isDrop) GameModel::shareModel()->playEffect("s_drop.mp3");
                                          })});
@@ -151,13 +182,25 @@ void GameScene::dropStar() {
 }
 
 void GameScene::leftStar() {
-    core::Board b = coreBoard();
-    const core::ShiftList shifts = core::compactColumns(b);
-    b.toArray(board);
-    replayShifts(shifts);
+    for (const core::Shift& s : shown.shifts)
+        for (int row = 0; row < s.height; ++row) {
+            board[row][s.toCol] = board[row][s.fromCol];
+            board[row][s.fromCol] = 0;
+        }
+    replayShifts(shown.shifts);
     gameEnable(true);
     isEndGame();
-    saveGame();
+}
+
+void GameScene::showRefills() {
+    const float boardScale = tileScale();
+    for (const core::Refill& r : shown.refills) {
+        ChessSprite* star = addStar(r.type, r.row, r.col);
+        if (!star) continue;  // a missing frame was already reported
+        star->setScale(0);
+        star->setVisible(true);
+        star->runAction(ScaleTo::create(kRefillGrowSeconds, boardScale));
+    }
 }
 
 void GameScene::sortVector() {

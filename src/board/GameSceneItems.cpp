@@ -15,7 +15,8 @@ using namespace engine;
 namespace {
 
 constexpr int kPulseTag = 0x5041;  // the pulse of the star picked for repainting
-constexpr int kBombCost = 3, kPaintCost = 2;
+using core::kBombCost;
+using core::kPaintCost;
 
 void playButton() { GameModel::shareModel()->playEffect("s_button.mp3"); }
 
@@ -41,14 +42,16 @@ void GameScene::findBombStar(ChessSprite* t) {
 
 void GameScene::useBomb(ChessSprite* t) {
     isBomb = false;
-    if (coinCount < kBombCost) {  // spent elsewhere since it was armed: never go below zero
+    const core::MoveResult result = takeMove(core::Move::bomb(t->row, t->col));
+    if (!result.applied) {  // coins spent elsewhere since it was armed: never go below zero
         clearTip();
         AdUser::sharedUser()->showRewardedAd();
         return;
     }
-    t->retain();
-    selectedStars.push_back(t);
-    findBombStar(t);
+    shown = result;
+    isMoving = true;
+    releaseSelected();
+    selectCells(result.cleared);
     GameModel::shareModel()->playEffect("s_clear.mp3");
     for (ChessSprite* s : selectedStars) {
         createParticle(s->getPosition(), s->type);
@@ -59,7 +62,6 @@ void GameScene::useBomb(ChessSprite* t) {
     // No tap may start a clear while the stars fall; leftStar switches input back on.
     gameEnable(false);
     dropStar();
-    updateCoins(kBombCost);
     releaseSelected();
     setTip(TextId::BombCost);
 }
@@ -195,18 +197,27 @@ void GameScene::menuStarCallback(Ref* sender) {
     auto* item = dynamic_cast<Node*>(sender);
     if (!item || !paintStar) return;
     const int type = item->getTag() + 1;
+    const core::MoveResult result = takeMove(core::Move::paint(paintStar->row, paintStar->col, type));
+    if (!result.applied) {  // the coins went elsewhere while the panel was open
+        menuCancelCallback(sender);
+        AdUser::sharedUser()->showRewardedAd();
+        return;
+    }
+    shown = result;
     paintStar->changeType(type);
     board[paintStar->row][paintStar->col] = type;
     isPaint = false;
     setTip(TextId::PaintCost);
-    updateCoins(kPaintCost);
     if (GameScene* scene = currentGameScene) {
         scene->gameEnable(true);
         if (scene->usesClock()) scene->startUpdateTime();
     }
-    saveGame();
     closePaintPanel();
+    // A paint can leave the board without a move: it ends as any board does.
+    if (state.over) showOutcome();
 }
+
+void GameScene::showOutcome() { isEndGame(); }
 
 void GameScene::menuCancelCallback(Ref*) {
     playButton();

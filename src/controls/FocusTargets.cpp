@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/GameScene.h"
 #include "controls/KeyControls.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -71,6 +72,24 @@ void addLevelTiles(LevelScene* scene, std::vector<FocusTarget>& out) {
     }
 }
 
+// The board's cells while it takes taps; the focus starts on the bottom left.
+void addCells(GameScene* scene, std::vector<FocusTarget>& out) {
+    if (!scene->touchListener || !scene->touchListener->isEnabled() || scene->starSize <= 0) return;
+    const float side = scene->starSize;
+    const AffineTransform toWorld = scene->nodeToWorldTransform();
+    for (int row = 0; row < 10; ++row)
+        for (int col = 0; col < 10; ++col) {
+            FocusTarget t;
+            t.node = scene;
+            Vec2 c = toWorld.apply(scene->cellPosition(row, col));
+            t.box = Rect(c.x - side / 2, c.y - side / 2, side, side);
+            t.row = row;
+            t.col = col;
+            t.start = row == 0 && col == 0 ? kStart : 0;
+            out.push_back(std::move(t));
+        }
+}
+
 }  // namespace
 
 std::vector<FocusTarget> focusTargets(Scene* scene) {
@@ -83,6 +102,8 @@ std::vector<FocusTarget> focusTargets(Scene* scene) {
                   out.end());
     else if (auto* levels = dynamic_cast<LevelScene*>(scene))
         addLevelTiles(levels, out);
+    else if (auto* play = dynamic_cast<GameScene*>(scene))
+        addCells(play, out);
     const std::string start = startFrame(scene, panel);
     for (FocusTarget& t : out)
         if (!start.empty() && t.name == start) t.start = kStart;

@@ -3,30 +3,12 @@
 #include <cmath>
 
 #include "app/Settings.h"
-#include "board/GameScene.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Log.h"
 #include "modes/ModeTable.h"
 
 namespace host {
 
-namespace {
-
-std::string stringArg(const engine::HostCall& call, size_t i) {
-    if (i < call.args.size() && std::holds_alternative<std::string>(call.args[i]))
-        return std::get<std::string>(call.args[i]);
-    return "";
-}
-
-bool intArg(const engine::HostCall& call, size_t i, int& out) {
-    if (i < call.args.size() && std::holds_alternative<int>(call.args[i])) {
-        out = std::get<int>(call.args[i]);
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 DesktopHost::DesktopHost(Options options)
     : options_(std::move(options)), leaderboard_(options_.dataDir), pages_(options_.opener) {}
@@ -45,32 +27,43 @@ std::vector<std::pair<std::string, std::string>> DesktopHost::boardSections() {
     return sections;
 }
 
-void DesktopHost::callStaticVoidMethod(const engine::HostCall& call) {
-    const std::string& m = call.method;
-    if (m == "showBanner") {
-        bannerWanted_ = !options_.adsOff;
-    } else if (m == "hideBanner") {
-        bannerWanted_ = false;
-    } else if (m == "showInters") {
-        if (!options_.adsOff) showOverlay(HostOverlay::Kind::Interstitial);
-    } else if (m == "showRewarded") {
-        if (options_.adsOff) grantReward();
-        else showOverlay(HostOverlay::Kind::Rewarded);
-    } else if (m == "openURL") {
-        std::string error;
-        if (pages_.open(stringArg(call, 0), error) == PageOpener::Result::Refused) engine::logMessage(error);
-    } else if (m == "showLeader") {
-        showOverlay(HostOverlay::Kind::Leaderboard);
-    } else if (m == "upLoadScore") {
-        int score = 0;
-        const std::string id = stringArg(call, 1);
-        if (intArg(call, 0, score) && !id.empty()) leaderboard_.submit(id, score);
-        else if (engine::firstTime("host.upLoadScore.args"))
-            engine::logMessage("upLoadScore needs a score and a leaderboard id; dropped");
-    } else if (engine::firstTime("host.unknown." + call.className + "." + m)) {
-        engine::logMessage("the desktop host has no " + call.className + "." + m + "; dropped");
-    }
+void DesktopHost::showBanner() {
+    bannerWanted_ = !options_.adsOff;
     attachToRunningScene();
+}
+
+void DesktopHost::hideBanner() {
+    bannerWanted_ = false;
+    attachToRunningScene();
+}
+
+void DesktopHost::showInterstitial() {
+    if (!options_.adsOff) showOverlay(HostOverlay::Kind::Interstitial);
+}
+
+void DesktopHost::showRewarded() {
+    if (options_.adsOff) grantReward();
+    else showOverlay(HostOverlay::Kind::Rewarded);
+}
+
+void DesktopHost::uploadScore(int score, const std::string& leaderboardId) {
+    if (!leaderboardId.empty()) leaderboard_.submit(leaderboardId, score);
+    else if (engine::firstTime("host.upLoadScore.args"))
+        engine::logMessage("upLoadScore needs a leaderboard id; dropped");
+}
+
+void DesktopHost::showLeaderboard() { showOverlay(HostOverlay::Kind::Leaderboard); }
+
+void DesktopHost::openPage(const std::string& url) {
+    std::string error;
+    if (pages_.open(url, error) == PageOpener::Result::Refused) engine::logMessage(error);
+}
+
+void DesktopHost::callStaticVoidMethod(const engine::HostCall& call) {
+    // The game reaches this host through its services; a raw static call
+    // names nothing it answers.
+    if (engine::firstTime("host.unknown." + call.className + "." + call.method))
+        engine::logMessage("the desktop host has no " + call.className + "." + call.method + "; dropped");
 }
 
 void DesktopHost::showOverlay(HostOverlay::Kind kind) {
@@ -82,7 +75,11 @@ void DesktopHost::showOverlay(HostOverlay::Kind kind) {
     overlay_ = HostOverlay::create(kind, [this] { closeOverlay(); }, std::move(sections));
     overlayTime_ = 0;
     if (!overlay_) return;
-    if (kind != HostOverlay::Kind::Leaderboard) freezeGame();
+    // A full-window advert takes the game's place, as on a phone.
+    if (kind != HostOverlay::Kind::Leaderboard) {
+        interrupted_ = true;
+        hostEvents::interrupt();
+    }
     if (kind == HostOverlay::Kind::Interstitial)
         overlay_->setCloseText(hostText(TextId::HostClose) + " (" +
                                    std::to_string(int(std::ceil(options_.interstitialCloseDelay))) + ")",
@@ -99,38 +96,15 @@ bool DesktopHost::closeOverlay() {
 void DesktopHost::finishOverlay(bool rewarded) {
     overlay_->removeFromParent();
     overlay_ = nullptr;
-    thawGame();
+    if (interrupted_) {
+        interrupted_ = false;
+        hostEvents::resume();
+    }
     if (rewarded) grantReward();
 }
 
-namespace {
-constexpr const char* kClockKey = "updateTime";  // the play scene's one-second timer
-}
-
-void DesktopHost::freezeGame() {
-    GameScene* scene = currentGameScene;
-    if (!scene || scene != engine::Director::getInstance()->getRunningScene()) return;
-    frozen_.scene = scene;
-    frozen_.touches = scene->touchListener && scene->touchListener->isEnabled();
-    frozen_.menu = scene->gameMenu && scene->gameMenu->isEnabled();
-    frozen_.clock = scene->isScheduled(kClockKey);
-    scene->gameEnable(false);
-    if (frozen_.clock) scene->stopUpdateTime();
-}
-
-void DesktopHost::thawGame() {
-    GameScene* scene = frozen_.scene;
-    if (scene && scene == currentGameScene) {
-        // Only what was on comes back on; what the game switched on meanwhile stays on.
-        if (frozen_.touches && scene->touchListener) scene->touchListener->setEnabled(true);
-        if (frozen_.menu && scene->gameMenu) scene->gameMenu->setEnabled(true);
-        if (frozen_.clock && !scene->isScheduled(kClockKey)) scene->startUpdateTime();
-    }
-    frozen_ = Frozen{};
-}
-
 void DesktopHost::grantReward() {
-    engine::HostCalls::getInstance()->callNative("AdManage", "setCoins");
+    hostEvents::coinsCredited();
 }
 
 void DesktopHost::update(float dt) {

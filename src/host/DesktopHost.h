@@ -11,17 +11,16 @@
 
 #include <sys/types.h>
 
+#include "app/HostServices.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/HostCalls.h"
 #include "host/HostOverlay.h"
 #include "host/Leaderboard.h"
 #include "host/PageOpener.h"
 
-class GameScene;
-
 namespace host {
 
-class DesktopHost : public engine::Host {
+class DesktopHost : public engine::Host, public HostServices {
 public:
     struct Options {
         bool adsOff = false;                // no banner or interstitial; rewards at once
@@ -33,6 +32,15 @@ public:
     explicit DesktopHost(Options options);
     DesktopHost() : DesktopHost(Options{}) {}
     ~DesktopHost() override;
+
+    // The game's services, answered here.
+    void showBanner() override;
+    void hideBanner() override;
+    void showInterstitial() override;
+    void showRewarded() override;
+    void uploadScore(int score, const std::string& leaderboardId) override;
+    void showLeaderboard() override;
+    void openPage(const std::string& url) override;
 
     void callStaticVoidMethod(const engine::HostCall& call) override;
     void update(float dt) override;
@@ -56,10 +64,6 @@ private:
     void finishOverlay(bool rewarded);
     void attachToRunningScene();
     void grantReward();
-    // A full-window advert takes the game's place, as on a phone: the play
-    // scene's input and clock stop while it is open and come back after.
-    void freezeGame();
-    void thawGame();
 
     Options options_;
     LocalLeaderboard leaderboard_;
@@ -67,10 +71,7 @@ private:
     engine::Ptr<BannerStrip> banner_;
     engine::Ptr<HostOverlay> overlay_;
     float overlayTime_ = 0;
-    struct Frozen {
-        GameScene* scene = nullptr;  // compared with currentGameScene, never followed alone
-        bool touches = false, menu = false, clock = false;
-    } frozen_;
+    bool interrupted_ = false;  // the open overlay covers the game
     PageOpener pages_;
 };
 

@@ -18,6 +18,14 @@ std::string indexedKey(const char* pattern, int index) {
     return key;
 }
 
+// A store key, spelled out only when it is needed: the per-move snapshot
+// visits every field without making a string.
+struct Key {
+    const char* pattern;
+    int index = -1;  // -1: the pattern is the key
+    std::string str() const { return index < 0 ? std::string(pattern) : indexedKey(pattern, index); }
+};
+
 }  // namespace
 
 GameModel* GameModel::shareModel() {
@@ -29,48 +37,59 @@ GameModel* GameModel::shareModel() {
 // the store is read and written.
 template <class Visit>
 void GameModel::forEachStored(Visit&& visit) {
-    visit("music", music, false);
-    visit("sound", sound, true);
-    visit("continue", isContinue, false);
-    visit("isReview", isReview, false);
-    visit("coins", coins, 30);
-    visit("playCount", playCount, 0);
-    visit("score", score, 0);
-    visit("currLevel", currLevel, 0);
-    visit("level", level, 0);
-    visit("totalStars", totalStars, 0);
-    visit("stage", stage, 1);
-    visit("stageScore", stageScore, 0);
-    visit("tempStage", tempStage, 0);
-    visit("tempStageScore", tempStageScore, 0);
-    visit("bestMoveScore", bestMoveScore, 0);
-    visit("bestTimeScore", bestTimeScore, 0);
-    for (int i = 0; i < 100; ++i) visit(indexedKey("iBoard%d", i), iBoard[i], 0);
-    for (int i = 0; i < 120; ++i) visit(indexedKey("iStar%d", i), iStar[i], 0);
+    visit(Key{"music"}, music, false);
+    visit(Key{"sound"}, sound, true);
+    visit(Key{"continue"}, isContinue, false);
+    visit(Key{"isReview"}, isReview, false);
+    visit(Key{"coins"}, coins, 30);
+    visit(Key{"playCount"}, playCount, 0);
+    visit(Key{"score"}, score, 0);
+    visit(Key{"currLevel"}, currLevel, 0);
+    visit(Key{"level"}, level, 0);
+    visit(Key{"totalStars"}, totalStars, 0);
+    visit(Key{"stage"}, stage, 1);
+    visit(Key{"stageScore"}, stageScore, 0);
+    visit(Key{"tempStage"}, tempStage, 0);
+    visit(Key{"tempStageScore"}, tempStageScore, 0);
+    visit(Key{"bestMoveScore"}, bestMoveScore, 0);
+    visit(Key{"bestTimeScore"}, bestTimeScore, 0);
+    for (int i = 0; i < 100; ++i) visit(Key{"iBoard%d", i}, iBoard[i], 0);
+    for (int i = 0; i < 120; ++i) visit(Key{"iStar%d", i}, iStar[i], 0);
+    visit(Key{"hints"}, hints, true);
 }
 
 namespace {
 
 struct Loader {
     engine::UserDefault* store;
-    void operator()(const std::string& key, bool& field, bool def) const {
-        field = store->getBoolForKey(key, def);
-    }
-    void operator()(const std::string& key, int& field, int def) const {
-        field = store->getIntegerForKey(key, def);
-    }
-};
-
-struct Saver {
-    engine::UserDefault* store;
-    void operator()(const std::string& key, bool& field, bool) const { store->setBoolForKey(key, field); }
-    void operator()(const std::string& key, int& field, int) const { store->setIntegerForKey(key, field); }
+    void operator()(const Key& key, bool& field, bool def) const { field = store->getBoolForKey(key.str(), def); }
+    void operator()(const Key& key, int& field, int def) const { field = store->getIntegerForKey(key.str(), def); }
 };
 
 struct KeyLister {
     std::vector<std::string>* keys;
     template <class T, class D>
-    void operator()(const std::string& key, T&, D) const { keys->push_back(key); }
+    void operator()(const Key& key, T&, D) const { keys->push_back(key.str()); }
+};
+
+// Every stored field as one plain value, in store order.
+struct Collector {
+    GameModel::StoredValues* out;
+    int next = 0;
+    void operator()(const Key&, bool& field, bool) { out->values[next++] = field ? 1 : 0; }
+    void operator()(const Key&, int& field, int) { out->values[next++] = field; }
+};
+
+// The store's key and kind of each stored value, in store order.
+struct StoredKey {
+    std::string key;
+    bool isBool;
+};
+
+struct KeyTable {
+    std::vector<StoredKey>* table;
+    void operator()(const Key& key, bool&, bool) const { table->push_back({key.str(), true}); }
+    void operator()(const Key& key, int&, int) const { table->push_back({key.str(), false}); }
 };
 
 }  // namespace
@@ -112,7 +131,13 @@ std::string boardFault(const int* cells, bool continuing) {
 }  // namespace
 
 void GameModel::loadGame() {
-    forEachStored(Loader{engine::UserDefault::getInstance()});
+    // Nothing may still be on its way to the store being read. Keys of other
+    // versions are kept, but only up to a bound.
+    const std::vector<std::string> keys = storedKeys();
+    saveWriter().whileIdle([this, &keys] {
+        engine::UserDefault::setKnownKeys({keys.begin(), keys.end()});
+        forEachStored(Loader{engine::UserDefault::getInstance()});
+    });
 
     clampStored("coins", coins, 0, INT_MAX);
     clampStored("playCount", playCount, 0, INT_MAX);
@@ -148,11 +173,62 @@ void GameModel::loadGame() {
     }
 }
 
-void GameModel::saveGame() {
+// --- saving ----------------------------------------------------------------------
+
+namespace {
+
+// Never destroyed: the last save may be written while the process ends
+// (the application object goes with the other statics).
+const std::vector<StoredKey>& storedKeyTable() {
+    static const auto* table = [] {
+        auto* t = new std::vector<StoredKey>;
+        t->reserve(GameModel::kStoredCount);
+        GameModel::shareModel()->forEachStoredField(KeyTable{t});
+        return t;
+    }();
+    return *table;
+}
+
+}  // namespace
+
+GameModel::StoredValues GameModel::storedValues() {
+    StoredValues v;
+    forEachStored(Collector{&v});
+    return v;
+}
+
+void GameModel::writeStored(const StoredValues& v) {
+    const std::vector<StoredKey>& keys = storedKeyTable();
     auto* store = engine::UserDefault::getInstance();
-    forEachStored(Saver{store});
+    for (int i = 0; i < kStoredCount; ++i) {
+        if (keys[i].isBool)
+            store->setBoolForKey(keys[i].key, v.values[i] != 0);
+        else
+            store->setIntegerForKey(keys[i].key, v.values[i]);
+    }
     store->flush();  // the store reports a failed write itself
 }
+
+SaveWriter<GameModel::StoredValues>& GameModel::saveWriter() {
+    static SaveWriter<StoredValues> writer([](const StoredValues& v) { writeStored(v); });
+    return writer;
+}
+
+void GameModel::commitSave() {
+    const StoredValues now = storedValues();
+    if (submitted_ && now == *submitted_) return;
+    submitted_ = now;
+    saveWriter().submit(now);
+}
+
+void GameModel::saveGame() {
+    storedKeyTable();  // made on this thread, before any write
+    submitted_ = storedValues();
+    saveWriter().submit(*submitted_);
+    saveWriter().flush();
+}
+
+void GameModel::waitForSaves() { saveWriter().stop(); }
 
 std::vector<std::string> GameModel::storedKeys() {
     std::vector<std::string> keys;
@@ -169,5 +245,6 @@ void GameModel::playEffect(const char* file) {
 }
 
 void GameModel::resetForTests() {
+    saveWriter().stop();
     *shareModel() = GameModel();
 }

@@ -5,15 +5,36 @@
 // passed to that screen, not kept here.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "model/SaveWriter.h"
 
 class GameModel {
 public:
     static GameModel* shareModel();
 
     void loadGame();
+    // Writes every stored field now, on this thread (the background step, quitting).
     void saveGame();
+    // The saved state after a move: handed to the save writer, which writes it
+    // soon on its own thread. Nothing is written when no stored field changed.
+    void commitSave();
+    // Ends the save writer's thread once everything handed to it is written.
+    static void waitForSaves();
+
+    // Every stored field in store order, booleans as 0 and 1.
+    static constexpr int kStoredCount = 16 + 100 + 120 + 1;  // the last: "hints"
+    struct StoredValues {
+        std::array<int, kStoredCount> values{};
+        bool operator==(const StoredValues&) const = default;
+    };
+    StoredValues storedValues();
+    // Writes a snapshot to the store (on the save writer's thread).
+    static void writeStored(const StoredValues& values);
+    static SaveWriter<StoredValues>& saveWriter();
     // Element row * 10 + col of iBoard; callers pass 0 <= col, row <= 9.
     void save_board(int value, int col, int row);
     int* get_board() { return iBoard; }
@@ -23,6 +44,7 @@ public:
     // Fields, in declaration order (see the store keys in GameModel.cpp).
     bool music = false;
     bool sound = false;
+    bool hints = false;  // the hint shows after a while without a move
     bool isContinue = false;
     bool isReview = false;
     int language = 0;
@@ -55,8 +77,12 @@ public:
     // The store keys in the order they are read and written.
     static std::vector<std::string> storedKeys();
 
+    template <class Visit>
+    void forEachStoredField(Visit&& visit) { forEachStored(visit); }
+
 private:
     GameModel() = default;
     template <class Visit>
     void forEachStored(Visit&& visit);
+    std::optional<StoredValues> submitted_;  // the last snapshot handed to the writer
 };

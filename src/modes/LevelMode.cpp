@@ -6,7 +6,7 @@
 #include "engine/core/Director.h"
 #include "model/GameModel.h"
 #include "modes/LevelData.h"
-#include "modes/Refill.h"
+#include "core/Counters.h"
 #include "modes/WinLayer.h"
 #include "ui/ScreenArt.h"
 #include "ui/ScreenText.h"
@@ -42,19 +42,6 @@ const int* const kIDs[5] = {nullptr, kID1, kID2, kID3, kID4};
 const int* const kNeeds[5] = {nullptr, kNeed1, kNeed2, kNeed3, kNeed4};
 
 void play(const char* file) { GameModel::shareModel()->playEffect(file); }
-
-// A tap on the limit item: one coin pays for it; without coins a rewarded
-// advert is offered instead and nothing is added (false).
-bool payForLimitItem() {
-    play("s_button.mp3");
-    if (GameModel::shareModel()->coins <= 0) {
-        AdUser::sharedUser()->showRewardedAd();
-        return false;
-    }
-    GameScene::updateCoins(1);
-    return true;
-}
-
 
 }  // namespace
 
@@ -207,68 +194,50 @@ void LevelMode::startAction(const Size& visible) {
 
 // --- progress ---------------------------------------------------------------------
 
+core::PlayState LevelMode::startState() const {
+    int level = GameModel::shareModel()->currLevel;
+    if (level < 0 || level >= kLevelCount) level = 0;  // a damaged save
+    return core::adventureStart(level, coreBoard(), GameModel::shareModel()->coins);
+}
+
 void LevelMode::levelTarget() {
     const int type = kTarget[levelIndex];
     if (type < 0 || type > 7) return;
     const GoalLayout& goal = kGoals[type];
-    const int n = dispelCount;
-    const int colour = dispelType;
+    const Color4B green(kGreen.r, kGreen.g, kGreen.b, 255);
 
     showGoalTitle();
 
+    // The goal as the move left it.
     if (goal.hasScore) {
-        score += starScore * dispelCount;
+        score = state.score;
         if (needLabel1) needLabel1->setString(formatText("%d/%d", score, need1));
-        if (score >= need1) {
-            if (needLabel1) needLabel1->setTextColor(Color4B(kGreen.r, kGreen.g, kGreen.b, 255));
-            if (type == 1) {
-                play("s_cheer.mp3");
-                isReached = true;
-            }
-        }
+        if (score >= need1 && needLabel1) needLabel1->setTextColor(green);
     }
-
     for (int slot = 1; slot <= 4; ++slot) {
-        if (!goal.reads[slot] || kIDs[slot][levelIndex] != colour) continue;
+        if (!goal.reads[slot] || kIDs[slot][levelIndex] != dispelType) continue;
         int& count = *slotCount(slot);
+        count = state.goal.need[slot];
         Label* label = *slotLabel(slot);
-        count -= n;
-        if (count <= 0) {
-            count = 0;
-            if (label) label->setTextColor(Color4B(kGreen.r, kGreen.g, kGreen.b, 255));
-            if (type == 0) {
-                play("s_cheer.mp3");
-                isReached = true;
-            }
-        }
+        if (count == 0 && label) label->setTextColor(green);
         if (label) label->setString(formatText("%d", count));
     }
-
-    if (type >= 2) {
-        bool done = !goal.hasScore || score >= need1;
-        for (int slot = 1; slot <= 4; ++slot)
-            if (goal.reads[slot] && *slotCount(slot) != 0) done = false;
-        if (done) {
-            play("s_cheer.mp3");
-            isReached = true;
-        }
-    }
+    if (shown.goalReached) play("s_cheer.mp3");
+    isReached = state.reached;
 }
 
 void LevelMode::updateMoves() {
     if (kType[levelIndex] != 0) return;
-    if (moves <= 3) play("s_beep.mp3");
-    if (moves < 1) return;
-    moves -= 1;
-    GameModel::shareModel()->levelUsed += 1;
+    if (shown.limitBefore <= 3) play("s_beep.mp3");
+    if (shown.limitBefore < 1) return;
+    moves = state.limit.left;
     showMoves();
 }
 
 void LevelMode::updateTime(float) {
-    if (kType[levelIndex] == 0) return;
-    if (time <= 0) return;
-    time -= 1;
-    GameModel::shareModel()->levelUsed += 1;
+    const core::MoveResult tick = takeMove(core::Move::tick());
+    if (!tick.applied) return;
+    time = state.limit.left;
     showTime();
     if (time <= 5) play("s_beep.mp3");
 }
@@ -276,72 +245,84 @@ void LevelMode::updateTime(float) {
 // --- refill and decision ------------------------------------------------------
 
 void LevelMode::leftStar() {
-    refillEmptyCells(*this);
+    showRefills();
+    showOutcome();
+}
 
+void LevelMode::showOutcome() {
     auto decideLater = [this](void (LevelMode::*end)()) {
         runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([this, end] { (this->*end)(); })}));
     };
-    if (isReached)
+    if (shown.outcome == core::Outcome::LevelWon)
         decideLater(&LevelMode::completeGame);
-    else if (moves == 0 && kType[levelIndex] == 0)
-        decideLater(&LevelMode::loseGame);
-    else if (time == 0 && kType[levelIndex] == 1)
+    else if (shown.outcome == core::Outcome::LevelLost)
         decideLater(&LevelMode::loseGame);
     else
         gameEnable(true);
 }
 
-// --- end of the level -----------------------------------------------------------
-
-int LevelMode::rateLevel(int limit, int movesLeft, int timeLeft) {
-    const float L = float(limit);
-    const float a = limit > 20 ? 0.5f : 0.6f;
-    const float b = limit > 20 ? 0.25f : 0.3f;
-    const float m = float(movesLeft), t = float(timeLeft);
-    if (m >= a * L || t >= a * L) return 3;
-    if (m >= b * L || t >= b * L) return 2;
-    return 1;
+void LevelMode::commitMove(const core::MoveResult& result) {
+    GameModel* model = GameModel::shareModel();
+    model->levelUsed = state.used;
+    if (result.outcome == core::Outcome::LevelWon) {
+        recordWin(result.rating);
+    } else if (result.outcome == core::Outcome::LevelLost) {
+        model->levelStars = 0;
+    }
 }
 
-void LevelMode::completeGame() {
+// --- end of the level -----------------------------------------------------------
+
+void LevelMode::recordWin(int rating) {
     GameModel* model = GameModel::shareModel();
-    setLabelText(tipLabel, text(TextId::StageClear));
-
-    const int rating = rateLevel(kLeft[levelIndex], moves, time);
-    starNum = rating;
     model->levelStars = rating;
-    if (rating > model->iStar[levelIndex]) {
-        model->totalStars += rating - model->iStar[levelIndex];
-        model->iStar[levelIndex] = rating;
+    int& best = model->iStar[levelIndex];
+    if (rating > best) {
+        model->totalStars = core::saturatingAdd(model->totalStars, rating - best);
+        best = rating;
     }
-    AdUser::sharedUser()->upLoadScore(model->totalStars, settings::kBoardAdventure);
     if (model->level <= 118 && model->level <= model->currLevel) model->level += 1;
+}
 
+int LevelMode::rateLevel(int limit, int movesLeft, int timeLeft) { return core::rateLevel(limit, movesLeft, timeLeft); }
+
+// The model took the result when the move was made; the panel shows it.
+void LevelMode::completeGame() {
+    setLabelText(tipLabel, text(TextId::StageClear));
+    starNum = shown.rating;
+    AdUser::sharedUser()->upLoadScore(GameModel::shareModel()->totalStars, settings::kBoardAdventure);
     GameScene::sceneEnable(false);
     if (WinLayer* panel = WinLayer::create()) addChild(panel, 100);
 }
 
 void LevelMode::loseGame() {
-    GameModel* model = GameModel::shareModel();
     play("s_clear.mp3");
     starNum = 0;
-    model->levelStars = 0;
     GameScene::sceneEnable(false);
     if (WinLayer* panel = WinLayer::create()) addChild(panel, 100);
 }
 
 // --- the limit item -------------------------------------------------------------
 
+// The limit item: one coin pays for it; without coins a rewarded advert is
+// offered instead and nothing is added.
+bool LevelMode::buyLimit(const core::Move& move) {
+    play("s_button.mp3");
+    if (takeMove(move).applied) return true;
+    AdUser::sharedUser()->showRewardedAd();
+    return false;
+}
+
 void LevelMode::menuAddMoveCallback(Ref*) {
-    if (!payForLimitItem()) return;
-    moves += 3;
+    if (!buyLimit(core::Move::addMoves())) return;
+    moves = state.limit.left;
     setLabelText(tipLabel, text(TextId::AddingMoves));
     showMoves();
 }
 
 void LevelMode::menuAddTimeCallback(Ref*) {
-    if (!payForLimitItem()) return;
-    time += 5;
+    if (!buyLimit(core::Move::addSeconds())) return;
+    time = state.limit.left;
     setLabelText(tipLabel, text(TextId::AddingSeconds));
     showTime();
 }

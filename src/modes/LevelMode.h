@@ -31,6 +31,8 @@ public:
     // --- end of the level -----------------------------------------------------
     void completeGame();
     void loseGame();
+    // A won level's record: its stars, the total, the next level unlocked.
+    void recordWin(int rating);
 
     // Stars for a met goal: `limit` is the level's kLeft, `movesLeft` and
     // `timeLeft` what remains (the unused one is 0). Single precision, as the
@@ -54,8 +56,13 @@ public:
 
 protected:
     LevelMode() = default;
+    core::PlayState startState() const override;
+    void commitMove(const core::MoveResult& result) override;
+    void showPlayState() override;  // after an undo or a redo
+    void showOutcome() override;
 
 private:
+    bool buyLimit(const core::Move& move);
     void showMoves();
     void showTime();
     void showGoalTitle();

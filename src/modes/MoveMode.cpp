@@ -4,7 +4,7 @@
 
 #include "engine/core/Director.h"
 #include "model/GameModel.h"
-#include "modes/Refill.h"
+#include "core/Counters.h"
 #include "modes/RefillModes.h"
 #include "ui/ScreenText.h"
 
@@ -37,25 +37,32 @@ void MoveMode::startAction(float width, float height) {
     runStartBanner(*this, width, height, TextId::MovesBanner, kStartMoves);
 }
 
+core::PlayState MoveMode::startState() const {
+    return core::movesStart(coreBoard(), GameModel::shareModel()->coins);
+}
+
 void MoveMode::updateMoves() {
-    if (moves == 0) return;
-    moves -= 1;
+    if (moves == state.limit.left) return;
+    moves = state.limit.left;
     setLabelText(movesLabel, formatText(TextId::MovesHud, moves));
     if (moves <= 3) GameModel::shareModel()->playEffect("s_beep.mp3");
 }
 
 void MoveMode::scoreAction() {
-    score += starScore;
+    score = core::saturatingAdd(score, starScore);
     setLabelText(scoreLabel, std::to_string(score));
 }
 
 void MoveMode::leftStar() {
-    refillEmptyCells(*this);
-    continueOrEnd(*this, moves == 0, [this] { isEndGame(); });
+    showRefills();
+    showOutcome();
 }
 
-void MoveMode::isEndGame() {
+void MoveMode::showOutcome() { continueOrEnd(*this, state.over, [this] { isEndGame(); }); }
+
+void MoveMode::commitMove(const core::MoveResult&) {
     GameModel* model = GameModel::shareModel();
-    recordQuickScore(score, model->bestMoveScore, model->lastMoveScore);
-    showQuickResults();
+    if (state.over) recordQuickScore(state.score, model->bestMoveScore, model->lastMoveScore);
 }
+
+void MoveMode::isEndGame() { showQuickResults(); }

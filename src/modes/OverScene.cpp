@@ -1,5 +1,7 @@
 #include "modes/OverScene.h"
 
+#include "core/Counters.h"
+
 #include "app/AdUser.h"
 #include "app/Settings.h"
 #include "engine/actions/Action.h"
@@ -169,7 +171,8 @@ Action* OverScene::getCoinAction(int index) {
         MoveTo::create(0.5f, storeItem->getPosition()),
         CallFunc::create([this, index]() {
             GameModel* model = GameModel::shareModel();
-            model->coins += 1;
+            model->coins = core::saturatingAdd(model->coins, 1);  // a full purse stays full
+            model->commitSave();
             coinsLabel->setString(formatText("%d", model->coins));
             Sprite* coin = coinSprites[index];
             coinSprites[index] = nullptr;

@@ -5,6 +5,7 @@
 
 #include "app/AdUser.h"
 #include "app/Settings.h"
+#include "core/Counters.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
 #include "model/GameModel.h"
@@ -21,19 +22,9 @@ const Color3B kReachedGreen(1, 253, 126);
 
 TargetMode* TargetMode::createScene(bool isNewStart) { return initAutoreleased(new TargetMode(isNewStart)); }
 
-int TargetMode::targetOfStage(int s) {
-    static const int kFirst[3] = {1000, 2500, 4500};
-    if (s >= 1 && s <= 3) return kFirst[s - 1];
-    // Unsigned arithmetic wraps modulo 2^32 exactly like the 32-bit signed
-    // formula would, without the undefined behaviour of a signed overflow.
-    const uint32_t u = uint32_t(s);
-    if (s <= 5) return int32_t(2040u * u - 1640u);
-    uint32_t t = 20u * (u - 4u) * (u - 5u) + 2020u * u - 1560u;
-    if (s >= 21) t += 40u * (u - 18u) * (u - 19u);
-    return int32_t(t);
-}
+int TargetMode::targetOfStage(int s) { return core::targetOfStage(s); }
 
-int TargetMode::bonusForLeft(int n) { return n <= 9 ? 2000 - 20 * n * n : 0; }
+int TargetMode::bonusForLeft(int n) { return core::bonusForLeft(n); }
 
 bool TargetMode::init() {
     GameModel* model = GameModel::shareModel();
@@ -117,9 +108,33 @@ void TargetMode::continueGame() {
 }
 
 void TargetMode::saveGame() {
+    // An ended board is not continued: the commit stored what follows it.
+    if (state.over) return;
     GameModel* model = GameModel::shareModel();
     for (int row = 0; row < 10; ++row)
-        for (int col = 0; col < 10; ++col) model->save_board(board[row][col], col, row);
+        for (int col = 0; col < 10; ++col) model->save_board(state.board.at(row, col), col, row);
+}
+
+void TargetMode::commitMove(const core::MoveResult& result) {
+    GameModel* model = GameModel::shareModel();
+    model->stageScore = state.score;
+    if (result.outcome == core::Outcome::StagePassed) {
+        // The next stage is dealt and stored now, so that it is the one a
+        // relaunch continues.
+        const core::PlayState next = core::nextStage(state, gameStars());
+        model->stage = next.stage;
+        model->tempStageScore = state.score;
+        next.board.toSnapshot(model->get_board());
+        model->isContinue = true;
+    } else if (result.outcome == core::Outcome::StageFailed) {
+        // The classic game is over: a new one would start from scratch, and
+        // the retry offer keeps the failed stage.
+        model->tempStage = state.stage;
+        model->lastTargetScore = state.score;
+        clearGame();
+        model->stage = 1;
+        model->stageScore = 0;
+    }
 }
 
 void TargetMode::markReached() {
@@ -130,16 +145,14 @@ void TargetMode::markReached() {
 }
 
 void TargetMode::scoreAction() {
-    score += starScore;
+    score = core::saturatingAdd(score, starScore);
     markReached();
     if (scoreLabel) scoreLabel->setString(formatText("%d", score));
-    GameModel::shareModel()->stageScore = score;
 }
 
 void TargetMode::isEndGame() {
-    if (isHaveDispel()) return;
+    if (!shown.boardEnded) return;
     GameScene::sceneEnable(false);
-    clearGame();
     if (starVector.size() >= 2) sortVector();
     overAction();
 }
@@ -155,12 +168,12 @@ void TargetMode::overAction() {
     const Size size = Director::getInstance()->getVisibleSize();
     const float w = size.width, h = size.height;
     const int n = int(starVector.size());
-    const int bonus = bonusForLeft(n);
+    const int bonus = shown.bonus;
 
     overLabel = centredLabel(formatEnglish(TextId::BonusBanner, bonus, n), 64);
     if (!overLabel) {  // no font: the board still ends
         schedule("dispelLeftStar", [this](float dt) { dispelLeftStar(dt); }, 0.06f);
-        score += bonus;
+        score = core::saturatingAdd(score, bonus);
         return;
     }
     overLabel->setLineSpacing(50);
@@ -184,7 +197,7 @@ void TargetMode::overAction() {
                 MoveTo::create(0.65f, to),
                 CallFunc::create([this, number, bonus]() {
                     number->removeFromParent();
-                    score += bonus;
+                    score = core::saturatingAdd(score, bonus);
                     if (scoreLabel) scoreLabel->setString(formatText("%d", score));
                     markReached();
                 }),
@@ -227,19 +240,11 @@ void TargetMode::deleteOverLabel() {
 }
 
 void TargetMode::toNextStage() {
-    GameModel* model = GameModel::shareModel();
-    if (score >= target) {
-        model->stage += 1;
-        model->stageScore = score;
-        model->tempStageScore = score;
+    // The model took the pass or the failure when the move was made.
+    if (shown.outcome == core::Outcome::StagePassed) {
         if (TargetMode* next = TargetMode::createScene()) Director::getInstance()->replaceScene(next);
         if (stage % 3 == 0) AdUser::sharedUser()->showIntersAd();
         return;
     }
-    model->tempStage = stage;
-    model->lastTargetScore = score;
-    model->isContinue = false;
-    model->stage = 1;
-    model->stageScore = 0;
     if (PopLayer* pop = PopLayer::create(PopLayer::kQuestion, true)) addChild(pop);
 }

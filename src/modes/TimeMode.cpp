@@ -4,7 +4,7 @@
 
 #include "engine/core/Director.h"
 #include "model/GameModel.h"
-#include "modes/Refill.h"
+#include "core/Counters.h"
 #include "modes/RefillModes.h"
 #include "ui/ScreenText.h"
 
@@ -37,27 +37,42 @@ void TimeMode::startAction(float width, float height) {
     runStartBanner(*this, width, height, TextId::TimedBanner, kStartSeconds);
 }
 
+core::PlayState TimeMode::startState() const {
+    return core::timedStart(coreBoard(), GameModel::shareModel()->coins);
+}
+
 void TimeMode::updateTime(float) {
-    if (time == 0) return;
-    time -= 1;
+    const core::MoveResult tick = takeMove(core::Move::tick());
+    if (!tick.applied) return;
+    time = state.limit.left;
     setLabelText(timeLabel, formatText(TextId::TimeHud, time));
     if (time <= 5) GameModel::shareModel()->playEffect("s_beep.mp3");
+    if (!state.over) return;
+    // The game ends when the clock reaches 0: input goes off at once; a move
+    // under way finishes, counts, and ends the game when it has settled.
+    gameEnable(false);
+    stopUpdateTime();
+    if (!isMoving) showOutcome();
 }
 
 void TimeMode::scoreAction() {
-    score += starScore;
+    score = core::saturatingAdd(score, starScore);
     setLabelText(scoreLabel, std::to_string(score));
 }
 
 void TimeMode::leftStar() {
-    refillEmptyCells(*this);
-    const bool outOfTime = time == 0;
-    if (outOfTime) stopUpdateTime();
-    continueOrEnd(*this, outOfTime, [this] { isEndGame(); });
+    showRefills();
+    showOutcome();
 }
 
-void TimeMode::isEndGame() {
-    GameModel* model = GameModel::shareModel();
-    recordQuickScore(score, model->bestTimeScore, model->lastTimeScore);
-    showQuickResults();
+void TimeMode::showOutcome() {
+    if (state.over) stopUpdateTime();
+    continueOrEnd(*this, state.over, [this] { isEndGame(); });
 }
+
+void TimeMode::commitMove(const core::MoveResult&) {
+    GameModel* model = GameModel::shareModel();
+    if (state.over) recordQuickScore(state.score, model->bestTimeScore, model->lastTimeScore);
+}
+
+void TimeMode::isEndGame() { showQuickResults(); }

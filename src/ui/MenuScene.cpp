@@ -1,5 +1,8 @@
 #include "ui/MenuScene.h"
 
+#include "core/Counters.h"
+
+#include <cmath>
 #include <string>
 
 #include "app/AdUser.h"
@@ -58,10 +61,11 @@ bool MenuScene::init() {
                                                     [this](Ref* s) { menuCenterCallback(s); });
     soundItem = MenuItemSprite::createWithFrames(soundFrame(), "btn_sound_c.png", [this](Ref* s) { menuSoundCallback(s); });
     auto* more = MenuItemSprite::createWithFrames("btn_more_n.png", "btn_more_c.png", [this](Ref* s) { menuMoreCallback(s); });
+    hintItem = MenuItemSprite::createWithFrames(hintFrame(), "btn_hint_c.png", [this](Ref* s) { menuHintCallback(s); });
     modeLabel = centredLabel(text(modeRows()[0].title), 56);
     descLabel = centredLabel(text(modeRows()[0].description), 56);
     if (!play || !targetToggle || !timeToggle || !stepToggle || !levelToggle ||
-        !showItem || !setPanel || !center || !soundItem || !more || !modeLabel || !descLabel)
+        !showItem || !setPanel || !center || !soundItem || !more || !hintItem || !modeLabel || !descLabel)
         return false;
 
     stretchToScreen(background, w, h);
@@ -109,13 +113,17 @@ bool MenuScene::init() {
     setPanel->setScale(0.65f);
     setPanel->setOpacity(180);
     addChild(setPanel, 0);
-    center->setPosition(338, 86);
-    center->setScale(0.9f);
-    soundItem->setPosition(panelSize.width / 2, panelSize.height / 2);
-    soundItem->setScale(0.9f);
-    more->setPosition(86, 338);
-    more->setScale(0.9f);
-    Menu* panelMenu = Menu::create({center, soundItem, more});
+    // Four buttons on the fan's arc, evenly between the leaderboard at
+    // (338, 86) and more games at (86, 338): sound, then the hints switch.
+    MenuItemSprite* fan[4] = {center, soundItem, hintItem, more};
+    const float radius = std::hypot(338.0f, 86.0f), first = std::atan2(86.0f, 338.0f);
+    const float step = (float(M_PI) / 2 - 2 * first) / 3;
+    for (int i = 0; i < 4; ++i) {
+        const float a = first + step * float(i);
+        fan[i]->setPosition(radius * std::cos(a), radius * std::sin(a));
+        fan[i]->setScale(0.9f);
+    }
+    Menu* panelMenu = Menu::create({center, soundItem, hintItem, more});
     panelMenu->setPosition(0, 0);
     setPanel->addChild(panelMenu);
 
@@ -130,7 +138,7 @@ bool MenuScene::init() {
     descLabel->runAction(labelAction());
     selectMode = 1;
     isSetShown = false;
-    model->playCount += 1;
+    model->playCount = core::saturatingAdd(model->playCount, 1);
     if (!model->isReview && model->playCount >= 4) {
         if (PopLayer* pop = PopLayer::create(PopLayer::kRating)) {
             addChild(pop, 99);
@@ -201,6 +209,13 @@ void MenuScene::menuCenterCallback(Ref*) {
 void MenuScene::menuSoundCallback(Ref*) {
     playClick();
     toggleSound(soundItem);
+}
+
+void MenuScene::menuHintCallback(Ref*) {
+    playClick();
+    GameModel* model = GameModel::shareModel();
+    model->hints = !model->hints;
+    if (Sprite* image = Sprite::createWithSpriteFrameName(hintFrame())) hintItem->setNormalImage(image);
 }
 
 void MenuScene::menuMoreCallback(Ref*) {

@@ -27,6 +27,8 @@ public:
     void menuCenterCallback(engine::Ref* sender);
     void menuSoundCallback(engine::Ref* sender);
     void menuMoreCallback(engine::Ref* sender);
+    // The hints switch: the hint after a while without a move, on or off.
+    void menuHintCallback(engine::Ref* sender);
     // Waits 3 s, then fades out over 1 s: what the two mode labels run.
     engine::Action* labelAction();
 
@@ -35,6 +37,7 @@ public:
     engine::MenuItemToggle* stepToggle = nullptr;
     engine::MenuItemToggle* levelToggle = nullptr;
     engine::MenuItemSprite* soundItem = nullptr;
+    engine::MenuItemSprite* hintItem = nullptr;  // normal frame "btn_hint_n.png" while hints are on
     engine::MenuItemSprite* showItem = nullptr;
     engine::Sprite* setPanel = nullptr;
     engine::Label* modeLabel = nullptr;

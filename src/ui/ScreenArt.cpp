@@ -21,6 +21,8 @@ void loadAtlas(const char* plist) {
 
 const char* soundFrame() { return GameModel::shareModel()->sound ? "btn_sound_n.png" : "btn_sound_c.png"; }
 
+const char* hintFrame() { return GameModel::shareModel()->hints ? "btn_hint_n.png" : "btn_hint_c.png"; }
+
 void toggleSound(MenuItemSprite* soundItem) {
     GameModel* model = GameModel::shareModel();
     model->sound = !model->sound;

@@ -26,6 +26,8 @@ void loadAtlas(const char* plist);
 
 // The sound button's normal frame for the current sound setting.
 const char* soundFrame();
+// The hints switch's normal frame for the setting now.
+const char* hintFrame();
 
 // Switches the sound setting and shows the new state on the sound button.
 void toggleSound(engine::MenuItemSprite* soundItem);

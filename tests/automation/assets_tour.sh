@@ -59,7 +59,7 @@ $no_moves
 wait 0.2
 tapcell 0 0
 wait 1.5
-tapcell 9 0
+tapcell 8 0
 wait 10
 shot $out/08-retry.png
 tapitem btn_close_n.png

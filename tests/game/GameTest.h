@@ -45,6 +45,7 @@ inline engine::HarnessOptions testOptions() {
 // A Harness with the game's AppDelegate, on a zeroed GameModel (not started).
 inline std::unique_ptr<engine::Harness> makeHarness(engine::HarnessOptions options = testOptions()) {
     GameModel::resetForTests();
+    AppDelegate::nameTheGame();
     return std::make_unique<engine::Harness>(
         options, [] { return std::unique_ptr<engine::Application>(new AppDelegate()); });
 }

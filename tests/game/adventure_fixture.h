@@ -67,11 +67,22 @@ protected:
         level->setBoard(types);
     }
 
-    // A board without any group of two, except where a test paints one.
+    // A board without any group of two, except where a test paints one and
+    // a spare group of 3s in the top right corner that keeps the level going.
     static std::vector<std::string> checkerBoard() {
         std::vector<std::string> rows;
         for (int r = 0; r < 10; ++r) rows.push_back(r % 2 ? "4545454545" : "5454545454");
+        rows[0][8] = rows[0][9] = rows[1][9] = '3';
         return rows;
+    }
+
+    // The moves or seconds left, as if the level had come to them.
+    static void setLimitLeft(LevelMode* level, int left) {
+        level->state.limit.left = left;
+        if (level->state.limit.kind == core::LimitKind::Moves)
+            level->moves = left;
+        else
+            level->time = left;
     }
 
     // Taps the star at (row, col) and lets the group clear, fall and refill.
@@ -80,13 +91,21 @@ protected:
         h().advance(settle);
     }
 
-    // Clears a group of `n` stars of `colour` without touching the screen:
-    // exactly what the board hands to the level after the group's last star.
-    static void clearGroup(LevelMode* level, int colour, int n) {
-        level->dispelType = colour;
-        level->dispelCount = n;
-        level->starScore = 5 * n;
-        level->levelTarget();
+    // Clears a group of `n` stars of `colour` (n < 90): a board of two other
+    // colours with the group along the bottom rows from the left, tapped.
+    void clearGroup(LevelMode* level, int colour, int n) {
+        int other[2], k = 0;
+        for (int c = 1; c <= 5 && k < 2; ++c)
+            if (c != colour) other[k++] = c;
+        std::vector<std::string> rows(10);
+        for (int i = 0; i < 10; ++i)
+            for (int c = 0; c < 10; ++c) rows[i] += char('0' + other[(i + c) % 2]);
+        rows[0][9] = char('0' + other[1]);  // a spare group in the top right corner
+        rows[0][8] = rows[1][9] = rows[0][9];
+        for (int cell = 0; cell < n; ++cell) rows[9 - cell / 10][cell % 10] = char('0' + colour);
+        layBoard(level, rows);
+        h().tap(level->cellPosition(0, 0));
+        h().advance(0.06f * float(n) + 0.3f);
     }
 
     WinLayer* panel() {

@@ -82,7 +82,7 @@ TEST_F(LevelPlay, ClearRefillsTheBoardInPlace) {
 
 TEST_F(LevelPlay, LastMoveThatMeetsTheGoalWins) {
     LevelMode* level = levelWithPair(0, 1);  // level 1: 2 of colour 1
-    level->moves = 1;
+    setLimitLeft(level, 1);
     tapCell(level, 0, 0);
     EXPECT_EQ(level->moves, 0);
     ASSERT_NE(panel(), nullptr);
@@ -100,7 +100,7 @@ TEST_F(LevelPlay, LastMoveThatMeetsTheGoalWins) {
 
 TEST_F(LevelPlay, LastMoveWithoutTheGoalLosesHalfASecondLater) {
     LevelMode* level = levelWithPair(0, 2);
-    level->moves = 1;
+    setLimitLeft(level, 1);
     h().tap(level->cellPosition(0, 0));
     h().advance(0.6f);  // cleared, fallen, refilled; the decision is waiting
     EXPECT_EQ(panel(), nullptr);
@@ -118,7 +118,7 @@ TEST_F(LevelPlay, MovesBeepFromThreeLeft) {
     LevelMode* level = levelWithPair(1, 3);  // level 2, 5 moves
     struct Step { int before; bool beep; };
     for (Step s : {Step{5, false}, Step{4, false}, Step{3, true}, Step{2, true}}) {
-        level->moves = s.before;
+        setLimitLeft(level, s.before);
         auto rows = checkerBoard();
         rows[9][0] = rows[9][1] = '3';
         layBoard(level, rows);
@@ -166,7 +166,7 @@ TEST_F(LevelPlay, SecondsLevelAtZeroIsDecidedByTheNextClear) {
     }
     {
         LevelMode* level = levelWithPair(4, 2);
-        level->need1 = 2;
+        level->need1 = level->state.goal.need[1] = 2;
         h().advance(13.0f);
         ASSERT_EQ(level->time, 0);
         tapCell(level, 0, 0);
@@ -180,7 +180,7 @@ TEST_F(LevelPlay, AWorseReplayKeepsTheRecordButUploadsAgain) {
     model()->totalStars = 3;
     model()->level = 4;
     LevelMode* level = levelWithPair(0, 1);
-    level->moves = 1;
+    setLimitLeft(level, 1);
     tapCell(level, 0, 0);
     ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(model()->levelStars, 1);
@@ -207,8 +207,7 @@ TEST_F(LevelPlay, UnlockingStopsAtTheLastLevel) {
     for (Case c : {Case{119, 119, 119}, Case{118, 118, 119}, Case{5, 5, 6}, Case{10, 5, 10}}) {
         model()->level = c.level;
         LevelMode* level = openLevel(c.curr, false);
-        level->moves = level->time = 0;
-        level->completeGame();
+        level->recordWin(1);
         EXPECT_EQ(model()->level, c.after) << "level " << c.level << " playing " << c.curr;
     }
 }

@@ -76,6 +76,7 @@ TEST_P(AdventureScreens, WinAndLosePanels) {
     model()->levelLimitType = 0;
     model()->levelUsed = 12;
     level->moves = 20;
+    level->recordWin(LevelMode::rateLevel(30, 20, 0));  // level 12 grants 30 moves
     level->completeGame();
     h().advance(0.1f);
     shoot("win");

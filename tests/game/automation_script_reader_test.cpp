@@ -139,6 +139,7 @@ TEST(ScriptReader, BrokenLinesAreQuotedShortAndWithoutControlBytes) {
         {"jump\x1b[2J\x07", "'jump\\x1b[2J\\x07'"},
         {"wait \x1b]0;owned\x07", "'\\x1b]0;owned\\x07'"},
         {"tapitem a\x01 b", "'a\\x01 b'"},
+        {"key ctrl+\x1b[2J", "'ctrl+\\x1b[2J'"},
         {"\xc2\x9b" "31m", "'\\xc2\\x9b31m'"},  // a C1 control in UTF-8
         {"j\xffump", "'j\\xffump'"},           // not UTF-8
         {"j\\ump", "'j\\\\ump'"},

@@ -8,8 +8,10 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include "GameTest.h"
+#include "automation/ScriptRunner.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
 #include "engine/platform/HostCalls.h"
@@ -108,12 +110,28 @@ public:
         if (from.empty()) return false;
         auto [r, c] = from[size_t(chance(int(from.size())))];
         h_.tap(s.cellPosition(r, c));
+        lastCell_ = {r, c};
         return true;
+    }
+
+    // The automation's `tapcell` on a cell whose star was just tapped (often
+    // cleared and freed by now) or on an empty cell, as a script would.
+    void scriptTapCell(automation::ScriptRunner& runner, const GameScene& s) {
+        std::pair<int, int> cell = lastCell_;
+        if (chance(2)) {
+            std::vector<std::pair<int, int>> empty;
+            for (int r = 0; r < 10; ++r)
+                for (int c = 0; c < 10; ++c)
+                    if (!s.board[r][c]) empty.push_back({r, c});
+            if (!empty.empty()) cell = empty[size_t(chance(int(empty.size())))];
+        }
+        runner.feed("tapcell " + std::to_string(cell.first) + " " + std::to_string(cell.second));
     }
 
 private:
     engine::Harness& h_;
     std::mt19937 rng_;
+    std::pair<int, int> lastCell_{0, 0};
 };
 
 class Soak : public gametest::GameTest {};
@@ -126,6 +144,8 @@ TEST_F(Soak, RandomPlayInEveryModeKeepsBoardAndModelSound) {
     o.seed = 12345;
     launch(o);
     Bot bot(h(), soakSeed());
+    std::ostringstream scriptOut, scriptErrors;
+    automation::ScriptRunner runner(h(), scriptOut, scriptErrors);
     const int total = soakMoves();
     int moves = 0, checked = 0, modeStarts[5] = {}, lowCoins = 0;
 
@@ -155,8 +175,12 @@ TEST_F(Soak, RandomPlayInEveryModeKeepsBoardAndModelSound) {
         auto* play = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
         // Rewards are rare, so the coins also run low and items ask for adverts.
         const int action = bot.chance(1000);
-        if (play && action < 800) {
+        if (play && action < 760) {
             if (bot.tapBoard(*play)) ++moves;
+            sinceBoard = 0;
+        } else if (play && action < 800) {
+            bot.scriptTapCell(runner, *play);
+            ++moves;
             sinceBoard = 0;
         } else if (action < 930) {
             bot.tapAnyItem();
@@ -194,6 +218,10 @@ TEST_F(Soak, RandomPlayInEveryModeKeepsBoardAndModelSound) {
             ++checked;
         }
         ASSERT_TRUE(modelIsSound(model())) << "after " << moves << " moves, step " << step;
+        if (play) {
+            ASSERT_GE(play->state.coins, 0);
+            ASSERT_TRUE(core::noStarFloats(play->state.board)) << "after " << moves << " moves";
+        }
         lowCoins += model().coins < 3;
         h().takeHostCalls();
         h().takeSounds();

@@ -240,7 +240,7 @@ TEST_F(BoardClearTest, EmptyColumnsCloseUpOneOrTwoPlaces) {
         EXPECT_NEAR(mover->getPositionX(), fromX - k.shift * s->starSize, 0.01f);
         EXPECT_TRUE(gametest::boardAgrees(*s));
         EXPECT_EQ(s->count("isEndGame"), 1);
-        EXPECT_EQ(s->calls.back(), "saveGame");
+        EXPECT_EQ(s->calls.back(), "isEndGame");
     }
 }
 

@@ -77,23 +77,31 @@ TEST_F(ClassicStage, CarriedScoreAtTargetTurnsGreenOnTheFirstStar) {
     EXPECT_EQ(scene->scoreLabel->getTextColor(), engine::Color4B(1, 253, 126, 255));
     EXPECT_TRUE(played(harness->takeSounds(), "s_cheer.mp3"));
     EXPECT_EQ(scene->score, 1510);
-    EXPECT_EQ(model().stageScore, 1510);
+    EXPECT_EQ(model().stageScore, 1520) << "the model takes the whole move at once";
     harness->release(scene->cellPosition(9, 0));
 }
 
 TEST_F(ClassicStage, MovesAreSnapshottedInTheModel) {
-    TargetMode* scene = enterStage(lastPairBoard(), 1, 0);
+    Rows rows = lastPairBoard();
+    rows[0][8] = rows[0][9] = '5';  // a second pair in the top row: play goes on
+    TargetMode* scene = enterStage(rows, 1, 0);
     ASSERT_NE(scene, nullptr);
     passBanner();
     tapCell(9, 0);
-    harness->advance(0.3f);
-    // The board ended (no pair left), so the saved game is dropped, but the
-    // snapshot still holds the leftover stars without the cleared pair.
-    EXPECT_FALSE(model().isContinue);
+    // The move is in the model from the tap on, before it has been shown.
+    EXPECT_TRUE(model().isContinue);
     EXPECT_EQ(model().iBoard[90], 0);
     EXPECT_EQ(model().iBoard[91], 0);
-    EXPECT_EQ(model().iBoard[92], scene->board[9][2]);
-    EXPECT_EQ(model().iBoard[0], 1);
+    EXPECT_EQ(model().iBoard[92], 1 + (9 + 2) % 2);
+    EXPECT_EQ(model().iBoard[98], 5);
+    EXPECT_EQ(model().stageScore, 20);
+    harness->advance(0.3f);
+    for (int cell = 0; cell < 100; ++cell) EXPECT_EQ(model().iBoard[cell], scene->board[cell / 10][cell % 10]);
+
+    // The move that ends a failed board drops the saved game.
+    tapCell(9, 8);
+    EXPECT_FALSE(model().isContinue);
+    EXPECT_EQ(*std::max_element(model().iBoard, model().iBoard + 100), 0);
 }
 
 TEST_F(ClassicStage, EmptiedBoardEarnsTheFullBonusAndPasses) {

@@ -140,3 +140,36 @@ TEST_F(HostFlows, TimedClockStopsWhileAnAdvertIsOpen) {
     EXPECT_EQ(timed->time, paused);
     EXPECT_FALSE(timed->touchListener->isEnabled()) << "still paused";
 }
+
+// Going to the background and an advert over the game are one kind of
+// cover: either stops the clock and the input, and the game comes back only
+// when neither covers it any more.
+TEST_F(HostFlows, BackgroundAndAnAdvertCoverTheGameAlikeAndTogether) {
+    start();
+    ASSERT_TRUE(h().tapItem("btn_time_mode_c.png"));
+    ASSERT_TRUE(h().tapItem("btn_play_1_n.png"));
+    h().advance(4);
+    auto* timed = dynamic_cast<TimeMode*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(timed, nullptr);
+    auto inputOn = [&] { return timed->touchListener->isEnabled() && timed->gameMenu->isEnabled(); };
+
+    h().background();
+    EXPECT_FALSE(inputOn());
+    EXPECT_FALSE(timed->isScheduled("updateTime"));
+    h().foreground();
+    EXPECT_TRUE(inputOn());
+    EXPECT_TRUE(timed->isScheduled("updateTime"));
+
+    ASSERT_TRUE(h().tapItem("btn_store_n.png"));  // a rewarded advert covers the game
+    h().advance(0.5f);
+    ASSERT_NE(desktop->overlay(), nullptr);
+    h().background();
+    h().foreground();
+    EXPECT_FALSE(inputOn()) << "the advert still covers the game";
+    h().advance(5);  // it pays and closes
+    EXPECT_EQ(desktop->overlay(), nullptr);
+    EXPECT_TRUE(inputOn());
+    const int before = timed->time;
+    h().advance(1.05f);
+    EXPECT_EQ(timed->time, before - 1);
+}

@@ -111,18 +111,24 @@ TEST_F(KeyboardPlay, EscapePausesResumesAndNeverLeavesAGame) {
     EXPECT_EQ(running(), scene);
 }
 
-TEST_F(KeyboardPlay, TheFocusComesBackToTheBoardsButtonAfterThePause) {
+TEST_F(KeyboardPlay, TheFocusComesBackToTheBoardsCellAfterThePause) {
     playing(2);
-    key("Left");  // shows the ring
-    key("Left");
-    std::string before = focusedFrame();
-    ASSERT_FALSE(before.empty());
+    key("Up");  // shows the ring on the bottom-left cell
+    const engine::FocusTarget* t = engine::FocusRing::getInstance()->current();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->row, 0);
+    EXPECT_EQ(t->col, 0);
+    key("Up");
+    key("Right");
     key("Escape");
     EXPECT_EQ(focusedFrame(), "btn_continue_n.png");
     key("Return");
     harness->step(1.0f / 60);
     EXPECT_EQ(layer<PauseLayer>(), nullptr);
-    EXPECT_EQ(focusedFrame(), before);
+    t = engine::FocusRing::getInstance()->current();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->row, 1);
+    EXPECT_EQ(t->col, 1);
 }
 
 TEST_F(KeyboardPlay, EachDialogStartsOnTheAnswerThatSpendsNothingAndIgnoresEscape) {

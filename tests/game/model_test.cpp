@@ -20,6 +20,7 @@ protected:
     void storeDefaults() {
         GameModel::resetForTests();
         model().sound = true;
+        model().hints = true;
         model().coins = 30;
         model().stage = 1;
         model().saveGame();
@@ -61,7 +62,7 @@ TEST_F(ModelTest, FirstLaunchStartsWith30CoinsStage1SoundOnAndNoSavedGame) {
 
 TEST(ModelKeysTest, KeysAreReadAndWrittenInTheirFixedOrder) {
     const std::vector<std::string> keys = GameModel::storedKeys();
-    ASSERT_EQ(keys.size(), 16u + 100u + 120u);
+    ASSERT_EQ(keys.size(), 16u + 100u + 120u + 1u);
     const std::vector<std::string> scalars = {
         "music", "sound", "continue", "isReview", "coins", "playCount", "score", "currLevel",
         "level", "totalStars", "stage", "stageScore", "tempStage", "tempStageScore", "bestMoveScore", "bestTimeScore"};
@@ -71,6 +72,16 @@ TEST(ModelKeysTest, KeysAreReadAndWrittenInTheirFixedOrder) {
     EXPECT_EQ(keys[16 + 99], "iBoard99");
     EXPECT_EQ(keys[116], "iStar0");
     EXPECT_EQ(keys[116 + 119], "iStar119");
+    EXPECT_EQ(keys[236], "hints");  // added after every older key
+}
+
+TEST_F(ModelTest, HintsAreOnForANewPlayerAndTheSwitchIsStored) {
+    launch();
+    EXPECT_TRUE(model().hints);
+    model().hints = false;
+    model().saveGame();
+    reloadFromDisk();
+    EXPECT_FALSE(model().hints);
 }
 
 TEST_F(ModelTest, GoingToTheBackgroundStoresEveryFieldAndALaterLaunchGetsThemBack) {

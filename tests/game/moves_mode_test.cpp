@@ -88,7 +88,7 @@ TEST_F(MovesMode, BestScoreRisesOnlyOnAHigherScore) {
         model().bestMoveScore = c.best;
         model().lastMoveScore = -1;
         openBoard();
-        m->moves = 1;
+        m->state.limit.left = m->moves = 1;
         playGroup(m, "33");
         h().advance(0.6f);
         EXPECT_EQ(runningScene(), "OverScene");

@@ -19,10 +19,8 @@ protected:
         TargetMode* scene = enterStage(lastPairBoard(), 5, 300);
         if (!scene) return nullptr;
         passBanner();
-        scene->score = 320;
-        scene->sceneEnable(false);
-        scene->toNextStage();
-        harness->step(1.0f / 60);
+        harness->tap(scene->cellPosition(9, 0));  // the last pair: 320, 98 stars left, no bonus
+        harness->advance(0.12f + 0.85f + 98 * 0.06f + 0.85f + 0.2f);
         harness->takeHostCalls();
         return scene;
     }

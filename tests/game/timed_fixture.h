@@ -14,12 +14,14 @@ namespace quicktest {
 
 using gametest::BoardRows;
 
-// A two-colour checkerboard (no pair anywhere) with the characters of
-// `overlay` other than ' ' written over it, from the top row down.
+// A two-colour checkerboard with the characters of `overlay` other than ' '
+// written over it, from the top row down. Its only pair is a spare one of 5s
+// in the bottom right corner, so that a refilled board always has a move.
 inline BoardRows pairless(const BoardRows& overlay = {}) {
     BoardRows rows(10);
     for (int i = 0; i < 10; ++i)
         for (int c = 0; c < 10; ++c) rows[i] += ((i + c) % 2) ? '2' : '1';
+    rows[9][8] = rows[9][9] = '5';
     for (int i = 0; i < 10 && i < int(overlay.size()); ++i)
         for (int c = 0; c < 10 && c < int(overlay[i].size()); ++c)
             if (overlay[i][c] != ' ') rows[i][c] = overlay[i][c];

@@ -13,11 +13,6 @@ class TimedMode : public quicktest::QuickModeTest {
 protected:
     TimeMode* start(const quicktest::BoardRows& rows = pairless()) { return startMode<TimeMode>(2, rows); }
 
-    // Runs the clock to 0 with the board open.
-    void runOutClock(TimeMode* m) {
-        for (int i = 0; i < 70 && m->time > 0; ++i) h().advance(1.0f);
-        ASSERT_EQ(m->time, 0);
-    }
 };
 
 // Three stars of colour 3 in the top row: nothing falls, so the move
@@ -49,19 +44,25 @@ TEST_F(TimedMode, BannerHoldsTheClockAndTheFirstTickComesOneSecondAfterTheBoardO
     EXPECT_EQ(m->time, 59);
 }
 
-TEST_F(TimedMode, SixBeepsThenTheClockRestsAtZeroWithTheBoardStillOpen) {
-    TimeMode* m = start();
+TEST_F(TimedMode, SixBeepsThenTheGameEndsWhenTheClockReachesZero) {
+    TimeMode* m = start(kTopTriple);
     openBoard();
     h().advance(54.5f);  // six seconds left
     EXPECT_EQ(m->time, 6);
     EXPECT_EQ(count(h().takeSounds(), "s_beep.mp3"), 0);
-    h().advance(10.0f);
+    h().advance(5.6f);  // just past the tick that reaches 0
     EXPECT_EQ(m->time, 0);
     EXPECT_EQ(text(m->timeLabel), "TIME 0");
     EXPECT_EQ(count(h().takeSounds(), "s_beep.mp3"), 6);
-    // Reaching 0 ends nothing: the game waits for the next move.
-    EXPECT_TRUE(inputOn());
+    // Input is off from the tick that reached 0; a tap then scores nothing.
+    EXPECT_FALSE(inputOn());
+    EXPECT_EQ(model().lastTimeScore, 0);
+    tapCell(9, 0);
+    EXPECT_EQ(m->starVector.size(), 100u);
+    EXPECT_EQ(m->state.score, 0);
     EXPECT_EQ(runningScene(), "TimeMode");
+    h().advance(0.6f);  // the results come 0.5 s after the last tick
+    EXPECT_EQ(runningScene(), "OverScene");
 }
 
 TEST_F(TimedMode, NoTickWhilePausedOrWhileThePaintPanelIsOpen) {
@@ -87,23 +88,24 @@ TEST_F(TimedMode, NoTickWhilePausedOrWhileThePaintPanelIsOpen) {
     EXPECT_EQ(m->time, 58);
 }
 
-TEST_F(TimedMode, GroupClearedAtZeroStillScoresAndEndsTheGameHalfASecondAfterTheRefill) {
+TEST_F(TimedMode, AMoveUnderWayAtZeroCountsAndTheResultsFollowHalfASecondAfterItSettles) {
     TimeMode* m = start(kTopTriple);
     openBoard();
-    runOutClock(m);
-
+    while (m->time > 1) h().advance(0.05f);
+    // The last tick comes during the clear; the move finishes and counts.
+    h().advance(0.9f);
     tapCell(9, 0);
-    h().advance(0.5f);  // cleared (0.18 s) and refilled, resting before the end
+    h().advance(0.12f);
+    EXPECT_EQ(m->time, 0);
+    EXPECT_FALSE(inputOn());
+    EXPECT_EQ(model().lastTimeScore, 45) << "the move made before 0 counts";
+    h().advance(0.1f);  // cleared (0.18 s) and refilled, resting before the end
     EXPECT_EQ(m->score, 45);
     EXPECT_EQ(text(m->scoreLabel), "45");
     EXPECT_TRUE(gametest::boardAgrees(*m, false));
     EXPECT_EQ(m->starVector.size(), 100u);
-    EXPECT_FALSE(inputOn());
     EXPECT_EQ(runningScene(), "TimeMode");
-    EXPECT_EQ(model().lastTimeScore, 0);
-
-    h().advance(0.4f);
-    EXPECT_EQ(model().lastTimeScore, 45);
+    h().advance(0.5f);
     EXPECT_EQ(model().bestTimeScore, 45);
     EXPECT_EQ(runningScene(), "OverScene");
 }
@@ -135,17 +137,7 @@ TEST_F(TimedMode, BombIsFollowedByTheRefillAndTheEndCheck) {
     EXPECT_TRUE(gametest::boardAgrees(*m));
     EXPECT_TRUE(inputOn());  // time left: play goes on
     EXPECT_EQ(m->score, 0);
-
-    runOutClock(m);
-    ASSERT_TRUE(h().tapItem("btn_bomb_n.png"));
-    tapCell(0, 0);
-    h().advance(0.5f);
-    EXPECT_EQ(m->starVector.size(), 100u);
-    EXPECT_FALSE(inputOn());
-    h().advance(0.5f);
-    EXPECT_EQ(runningScene(), "OverScene");
-    EXPECT_EQ(model().lastTimeScore, 0);
-    EXPECT_EQ(model().coins, coins - 6);
+    EXPECT_EQ(model().coins, coins - 3);
 }
 
 TEST_F(TimedMode, BestScoreRisesOnlyOnAHigherScore) {
@@ -158,7 +150,7 @@ TEST_F(TimedMode, BestScoreRisesOnlyOnAHigherScore) {
         model().bestTimeScore = c.best;
         model().lastTimeScore = -1;
         openBoard();
-        m->time = 0;
+        m->state.limit.left = m->time = 1;  // the clock reaches 0 just after the move
         tapCell(9, 0);
         h().advance(1.0f);
         EXPECT_EQ(model().bestTimeScore, c.wantBest);
@@ -256,10 +248,8 @@ TEST_F(TimedMode, MenuToResultsAndReplay) {
     auto* game = static_cast<TimeMode*>(engine::Director::getInstance()->getRunningScene());
     EXPECT_EQ(model().gameMode, 2);
 
-    h().advance(quicktest::kBannerSeconds + 60.5f);
+    h().advance(quicktest::kBannerSeconds + 60.1f);
     EXPECT_EQ(game->time, 0);
-    ASSERT_TRUE(h().tapItem("btn_bomb_n.png"));
-    tapCell(0, 0);
     h().advance(4.0f);  // rest, fade, reward coin
     ASSERT_EQ(runningScene(), "OverScene");
     EXPECT_EQ(model().lastTimeScore, 0);

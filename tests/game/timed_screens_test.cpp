@@ -63,7 +63,7 @@ TEST_P(QuickScreens, TimedGame) {
     h().advance(4.0f);
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(clearAnyGroup());
     shoot("timed-play");
-    m->time = 0;
+    m->state.limit.left = m->time = 1;  // the clock reaches 0 just after the move
     ASSERT_TRUE(clearAnyGroup());
     h().advance(4.0f);  // the rest, the fade and the reward coins
     EXPECT_EQ(runningScene(), "OverScene");
@@ -80,7 +80,7 @@ TEST_P(QuickScreens, MovesGame) {
     h().advance(1.0f);
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(clearAnyGroup());
     shoot("moves-play");
-    m->moves = 1;
+    m->state.limit.left = m->moves = 1;
     ASSERT_TRUE(clearAnyGroup());
     h().advance(4.0f);
     EXPECT_EQ(runningScene(), "OverScene");

@@ -1,0 +1,172 @@
+#include "board/BoardControls.h"
+
+#include <cmath>
+
+#include "board/GameScene.h"
+#include "board/HintSearch.h"
+#include "engine/actions/Action.h"
+#include "engine/core/Director.h"
+#include "engine/core/DrawRect.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/platform/Application.h"
+#include "model/GameModel.h"
+#include "modes/ModeTable.h"
+#include "modes/LevelMode.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kHintPulseTag = 0x4849;  // the hint's pulse on a tile
+constexpr float kPulseGrow = 1.12f;    // a gentle pulse: an eighth larger and back
+constexpr float kPulseHalf = 0.45f;    // seconds each way
+
+float tileScale() { return GameModel::shareModel()->isPad ? 0.7f : 0.8f; }
+
+// What the search is asked: the board, the mode and, in the adventure, the
+// goal as it stands now.
+hint::Request requestFor(GameScene* scene, const core::Board& board) {
+    hint::Request r;
+    r.board = board;
+    const ModeRow* mode = currentMode();
+    r.mode = mode ? mode->rules : core::Mode::Classic;
+    if (auto* level = dynamic_cast<LevelMode*>(scene)) {
+        r.goal = core::goalOfLevel(level->levelIndex);
+        const int need[5] = {0, level->need1, level->need2, level->need3, level->need4};
+        for (int slot = 1; slot <= 4; ++slot) r.goal.need[slot] = need[slot];
+    }
+    return r;
+}
+
+}  // namespace
+
+BoardControls* BoardControls::create(GameScene* scene) {
+    auto* controls = new BoardControls(scene);
+    controls->autorelease();
+    return controls;
+}
+
+BoardControls* BoardControls::of(Node* scene) {
+    if (!scene) return nullptr;
+    for (Node* child : scene->getChildren())
+        if (auto* controls = dynamic_cast<BoardControls*>(child)) return controls;
+    return nullptr;
+}
+
+BoardControls::~BoardControls() {
+    if (listener_) listener_->release();
+}
+
+void BoardControls::onEnter() {
+    Node::onEnter();
+    if (!listener_) {
+        listener_ = EventListenerTouchOneByOne::create();
+        listener_->retain();
+        // Sees every touch on the scene first and claims none: a tap ends
+        // the hint, and the next one comes after another wait.
+        listener_->onTouchBegan = [this](Touch*, Event*) {
+            stopHint();
+            idle_ = 0;
+            wanted_ = false;
+            return false;
+        };
+    }
+    if (!listener_->getNode())
+        Director::getInstance()->getTouchDispatcher()->addListenerWithSceneGraphPriority(listener_, this);
+    schedule("boardControls", [this](float dt) { update(dt); }, 0);
+}
+
+void BoardControls::onExit() {
+    stopHint();
+    Node::onExit();
+}
+
+bool BoardControls::playable() const {
+    if (!scene_->touchListener || !scene_->touchListener->isEnabled()) return false;
+    if (scene_->isBomb || scene_->isPaint) return false;
+    if (Director::getInstance()->isInTransition()) return false;
+    return core::hasPair(seen_);
+}
+
+void BoardControls::showHintNow() {
+    if (hint_.empty() && scene_->touchListener && scene_->touchListener->isEnabled()) wanted_ = true;
+}
+
+void BoardControls::update(float dt) {
+    if (scene_->undoItem) scene_->undoItem->setEnabled(scene_->canUndo());  // dimmed with nothing to take back
+    const core::Board now = scene_->coreBoard();
+    if (!seenOnce_ || !(now == seen_)) {  // a move: any hint and answer are for the old board
+        seen_ = now;
+        seenOnce_ = true;
+        idle_ = 0;
+        ticket_ = 0;
+        answered_ = false;
+        stopHint();
+    }
+    if (!playable()) {
+        if (!scene_->touchListener || !scene_->touchListener->isEnabled()) wanted_ = false;
+        return;
+    }
+    hint::Worker& worker = hint::Worker::shared();
+    if (ticket_ == 0) ticket_ = worker.submit(requestFor(scene_, seen_));
+    if (!answered_) answered_ = worker.take(ticket_, answer_);
+    idle_ += dt;
+    if (idle_ >= kHintDelay && hint_.empty() && GameModel::shareModel()->hints) wanted_ = true;
+    if (!wanted_ || !hint_.empty()) return;
+    // On the virtual clock the hint comes at a set moment, so wait for the
+    // answer there (it takes a bounded amount of work); a window never waits.
+    if (!answered_ && getRunOptions().headless) answered_ = worker.wait(ticket_, answer_);
+    if (!answered_) return;
+    wanted_ = false;
+    startHint(answer_);
+}
+
+void BoardControls::startHint(const core::CellList& cells) {
+    stopHint();
+    hint_ = cells;
+    const float scale = tileScale();
+    for (uint8_t cell : cells) {
+        ChessSprite* tile = scene_->boardStars[core::rowOf(cell)][core::colOf(cell)];
+        if (!tile) continue;
+        Action* pulse = RepeatForever::create(
+            Sequence::create({ScaleTo::create(kPulseHalf, scale * kPulseGrow), ScaleTo::create(kPulseHalf, scale)}));
+        pulse->setTag(kHintPulseTag);
+        tile->runAction(pulse);
+    }
+}
+
+void BoardControls::stopHint() {
+    if (hint_.empty()) return;
+    const float scale = tileScale();
+    for (uint8_t cell : hint_) {
+        ChessSprite* tile = scene_->boardStars[core::rowOf(cell)][core::colOf(cell)];
+        if (!tile || !tile->getActionByTag(kHintPulseTag)) continue;
+        tile->stopActionByTag(kHintPulseTag);
+        tile->setScale(scale);
+    }
+    hint_.clear();
+}
+
+core::CellList BoardControls::highlight() const {
+    InputDispatcher* input = InputDispatcher::getInstance();
+    if (!input->hasPointer() || !seenOnce_ || !playable() || scene_->starSize <= 0) return {};
+    const Vec2 p = scene_->convertToNodeSpace(input->pointer());
+    const Vec2 origin = scene_->cellPosition(0, 0);
+    const int col = int(std::floor((p.x - origin.x) / scene_->starSize + 0.5f));
+    const int row = int(std::floor((p.y - origin.y) / scene_->starSize + 0.5f));
+    if (!core::Board::inside(row, col)) return {};
+    core::CellList group = core::findGroup(seen_, row, col);
+    if (group.size() < 2) return {};
+    return group;
+}
+
+void BoardControls::draw(Renderer& renderer, const AffineTransform& nodeToWorld, float, const Color3B&) {
+    const core::CellList cells = highlight();
+    if (cells.empty()) return;
+    const float side = scene_->starSize * 0.96f;
+    for (uint8_t cell : cells) {
+        Vec2 c = nodeToWorld.apply(scene_->cellPosition(core::rowOf(cell), core::colOf(cell)));
+        Rect box(c.x - side / 2, c.y - side / 2, side, side);
+        strokeRoundedRect(renderer, box, side / 2, 5, {255, 255, 255, 210});
+    }
+}

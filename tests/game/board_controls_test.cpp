@@ -1,0 +1,131 @@
+// The board at a desk: arrows over the cells, Enter as a tap, the group
+// under the mouse pointer, and the hint after a while without a move.
+#include "GameTest.h"
+
+#include "board/BoardControls.h"
+#include "engine/input/FocusRing.h"
+
+using namespace gametest;
+
+namespace {
+
+// A board with one big group (the blue L at the bottom left) and a pair.
+const BoardRows kBoard = {
+    "1212121212", "2121212121", "1212121212", "2121212121", "1212121212",
+    "2121212121", "1212121212", "5121212133", "5212121212", "5551212121",
+};
+
+}  // namespace
+
+class BoardControlsTest : public GameTest {
+protected:
+    BoardControls* controls() { return BoardControls::of(currentGameScene); }
+    const engine::FocusTarget* focus() { return engine::FocusRing::getInstance()->current(); }
+    GameScene* board() {
+        launch();
+        model().hints = true;
+        return showBoard(kBoard);
+    }
+};
+
+TEST_F(BoardControlsTest, ArrowsWalkTheCellsFromTheBottomLeftAndEnterTapsOne) {
+    GameScene* scene = board();
+    ASSERT_TRUE(h().key("Right"));  // shows the ring where it starts
+    ASSERT_NE(focus(), nullptr);
+    EXPECT_EQ(focus()->row, 0);
+    EXPECT_EQ(focus()->col, 0);
+    for (const char* k : {"Right", "Right", "Up", "Left"}) ASSERT_TRUE(h().key(k));
+    EXPECT_EQ(focus()->row, 1);
+    EXPECT_EQ(focus()->col, 1);
+    ASSERT_TRUE(h().key("Return"));  // a lone star: nothing happens
+    EXPECT_EQ(scene->board[1][1], 2);
+    ASSERT_TRUE(h().key("Left"));
+    ASSERT_TRUE(h().key("space"));  // the blue group goes
+    h().advance(1.5f);
+    int blue = 0;
+    for (auto& row : scene->board)
+        for (int v : row) blue += v == 5;
+    EXPECT_EQ(blue, 0);
+    ASSERT_NE(focus(), nullptr);  // the ring stays on its cell through the move
+    EXPECT_EQ(focus()->row, 1);
+    EXPECT_EQ(focus()->col, 0);
+}
+
+TEST_F(BoardControlsTest, TheMousePointerHighlightsItsGroupAndATouchDoesNot) {
+    GameScene* scene = board();
+    EXPECT_TRUE(controls()->highlight().empty());
+    h().tap(scene->cellPosition(9, 9));  // a touch: no highlight
+    EXPECT_TRUE(controls()->highlight().empty());
+    h().hover(scene->cellPosition(2, 8));  // the mouse over the pair of pink stars
+    core::CellList cells = controls()->highlight();
+    ASSERT_EQ(cells.size(), 2);
+    EXPECT_TRUE(cells.contains(core::cellOf(2, 8)));
+    EXPECT_TRUE(cells.contains(core::cellOf(2, 9)));
+    h().hover(scene->cellPosition(9, 9));  // a lone star is no group
+    EXPECT_TRUE(controls()->highlight().empty());
+    h().hover({500, 10});  // below the board
+    EXPECT_TRUE(controls()->highlight().empty());
+    h().hover(scene->cellPosition(1, 0));
+    EXPECT_EQ(controls()->highlight().size(), 5);
+    h().unhover();
+    EXPECT_TRUE(controls()->highlight().empty());
+}
+
+TEST_F(BoardControlsTest, TheHintComesAfterEightSecondsAndGoesWithTheNextTap) {
+    GameScene* scene = board();
+    h().advance(BoardControls::kHintDelay - 0.1f);
+    EXPECT_TRUE(controls()->hint().empty());
+    h().advance(0.2f);
+    core::CellList hint = controls()->hint();
+    ASSERT_EQ(hint.size(), 5);  // the search recommends the blue group
+    EXPECT_TRUE(hint.contains(core::cellOf(0, 0)));
+    h().advance(0.45f);
+    EXPECT_GT(scene->boardStars[0][0]->getScale(), 0.81f);  // pulsing
+    h().tap(scene->cellPosition(9, 9));  // a tap on a lone star ends it
+    EXPECT_TRUE(controls()->hint().empty());
+    EXPECT_FLOAT_EQ(scene->boardStars[0][0]->getScale(), 0.8f);
+    h().advance(BoardControls::kHintDelay - 0.1f);  // and it comes back after another wait
+    EXPECT_TRUE(controls()->hint().empty());
+    h().advance(0.2f);
+    EXPECT_FALSE(controls()->hint().empty());
+}
+
+TEST_F(BoardControlsTest, HShowsTheHintAtOnceEvenWithHintsSwitchedOff) {
+    board();
+    model().hints = false;
+    h().advance(BoardControls::kHintDelay + 1);
+    EXPECT_TRUE(controls()->hint().empty());  // no hint by itself
+    ASSERT_TRUE(h().key("h"));
+    h().step(1.0f / 60);
+    EXPECT_EQ(controls()->hint().size(), 5);
+}
+
+TEST_F(BoardControlsTest, NoHintOnABoardWithoutAMoveNorWhileTheBoardIsSwitchedOff) {
+    GameScene* scene = board();
+    scene->gameEnable(false);
+    h().advance(BoardControls::kHintDelay + 1);
+    EXPECT_TRUE(controls()->hint().empty());
+    scene->gameEnable(true);
+    showBoard({"1212121212", "2121212121"});
+    h().advance(BoardControls::kHintDelay + 1);
+    EXPECT_TRUE(controls()->hint().empty());
+}
+
+// The hint's search on its worker thread while the scene plays on, under
+// the thread checker: boards change while answers are on their way.
+class BoardHintThreads : public BoardControlsTest {};
+
+TEST_F(BoardHintThreads, AnswersForBoardsThatChangedAreDroppedAndTheHintFitsTheBoardShown) {
+    GameScene* scene = board();
+    for (int round = 0; round < 5; ++round) {
+        h().advance(0.5f);  // a search is on its way for this board
+        showBoard(round % 2 ? kBoard : BoardRows{"1212121212", "2121212121", "3312121212"});
+        ASSERT_TRUE(h().key("h"));
+        h().step(1.0f / 60);
+        core::CellList hint = controls()->hint();
+        ASSERT_FALSE(hint.empty());
+        for (uint8_t cell : hint) EXPECT_NE(currentGameScene->board[core::rowOf(cell)][core::colOf(cell)], 0);
+        EXPECT_EQ(hint.size(), round % 2 ? 5 : 2);
+    }
+    (void)scene;
+}

@@ -1,0 +1,71 @@
+// The hint's choice and its worker thread.
+#include <gtest/gtest.h>
+
+#include "board/HintSearch.h"
+
+namespace {
+
+core::Board boardOf(const std::vector<std::string>& rows) {  // the top row first
+    core::Board b;
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (int c = 0; c < 10 && c < int(rows[i].size()); ++c)
+            b.set(int(rows.size() - 1 - i), c, rows[i][size_t(c)] == '.' ? 0 : rows[i][size_t(c)] - '0');
+    return b;
+}
+
+// Three pinks in a row and a pair of blues; nothing else joins.
+const core::Board kBoard = boardOf({"1212121212", "2121212121", "3331212155"});
+
+}  // namespace
+
+TEST(HintSearch, TheSameBoardGetsTheSameGroupAndABoardWithoutAMoveNone) {
+    hint::Request r;
+    r.board = kBoard;
+    core::CellList first = hint::bestGroup(r);
+    ASSERT_GE(first.size(), 2);  // a whole group, as a tap on its first cell takes it
+    EXPECT_EQ(first, core::findGroup(r.board, core::rowOf(first[0]), core::colOf(first[0])));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(hint::bestGroup(r), first);
+    r.board = boardOf({"1212121212", "2121212121"});
+    EXPECT_TRUE(hint::bestGroup(r).empty());
+}
+
+TEST(HintSearch, TheAdventureServesTheColoursItsGoalStillNeeds) {
+    hint::Request r;
+    r.board = kBoard;
+    r.mode = core::Mode::Adventure;
+    r.goal.type = 0;  // one colour slot
+    r.goal.colour[1] = 5;
+    r.goal.need[1] = 4;
+    core::CellList cells = hint::bestGroup(r);
+    ASSERT_EQ(cells.size(), 2);  // the blue pair, though the pinks are more
+    EXPECT_EQ(r.board.at(cells[0]), 5);
+    r.goal.colour[1] = 3;  // pinks wanted: the pinks, whatever the search would say
+    cells = hint::bestGroup(r);
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_EQ(r.board.at(cells[0]), 3);
+    r.goal.need[1] = 0;  // met: the search's move, as on any refilled board
+    hint::Request timed = r;
+    timed.mode = core::Mode::Timed;
+    EXPECT_EQ(hint::bestGroup(r), hint::bestGroup(timed));
+}
+
+TEST(HintSearchThreads, TheWorkerAnswersOffTheMainThreadAndOnlyTheNewestRequest) {
+    hint::Worker& worker = hint::Worker::shared();
+    hint::Request r;
+    r.board = kBoard;
+    const uint64_t first = worker.submit(r);
+    r.board = boardOf({"1212121212", "2121212121", "4412121212"});
+    const uint64_t second = worker.submit(r);
+    core::CellList out;
+    ASSERT_TRUE(worker.wait(second, out));
+    EXPECT_EQ(out.size(), 2);
+    EXPECT_TRUE(worker.take(second, out));
+    EXPECT_FALSE(worker.take(first, out));  // replaced, or answered and dropped
+    core::CellList old;
+    EXPECT_FALSE(worker.wait(first, old));
+    // Many requests in a row from this thread while the worker runs.
+    uint64_t last = 0;
+    for (int i = 0; i < 200; ++i) last = worker.submit(r);
+    ASSERT_TRUE(worker.wait(last, out));
+    EXPECT_EQ(out.size(), 2);
+}
