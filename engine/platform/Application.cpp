@@ -17,6 +17,7 @@
 #include "engine/platform/HostCalls.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Signals.h"
 #include "engine/platform/Texture.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/WindowView.h"
@@ -38,8 +39,7 @@ RunOptions& runOptions() {
     return options;
 }
 
-volatile std::sig_atomic_t quitSignal = 0;
-void onQuitSignal(int) { quitSignal = 1; }
+volatile std::sig_atomic_t quitRequested = 0;
 
 // Where the scene on screen is shown: the shape it was built for, kept.
 Letterbox letterboxFor(const Size& drawable) {
@@ -110,7 +110,7 @@ bool WindowLoop::start() {
     return true;
 }
 
-void WindowLoop::requestQuit() { quitSignal = 1; }
+void WindowLoop::requestQuit() { quitRequested = 1; }
 
 bool WindowLoop::step() {
     if (!started_) return false;
@@ -121,7 +121,7 @@ bool WindowLoop::step() {
         handleEvent(e);
         woken = true;
     }
-    if (quitSignal) quit_ = true;
+    if (quitRequested || pendingQuitSignal()) quit_ = true;
     if (quit_) return false;
     if (!background_ && (woken || hasWork(secondsSinceTick()))) frame();
     return true;
@@ -329,11 +329,7 @@ void WindowLoop::handleMouseMotion(const SDL_MouseMotionEvent& e) {
 }
 
 int runWindowed(Application& app) {
-    struct sigaction sa {};
-    sa.sa_handler = onQuitSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
+    installQuitSignals();  // noted there, acted on in step: the loop ends and saves
 
     WindowLoop loop(app);
     if (!loop.start()) return 1;

@@ -117,8 +117,9 @@ private:
     std::FILE* frameLog_ = nullptr;  // <APP>_FRAME_LOG: one line a frame drawn
 };
 
-// The desktop frame loop: a WindowLoop stepped until the window closes,
-// Ctrl+C or SIGTERM. Returns the process exit status.
+// The desktop frame loop: a WindowLoop stepped until the window closes or
+// a quit signal comes (SIGHUP, SIGINT, SIGQUIT, SIGTERM; see Signals.h).
+// Returns the process exit status.
 int runWindowed(Application& app);
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,8 +22,9 @@ namespace fs = std::filesystem;
 FileUtils::FileUtils() : assetsDir_(defaultAssetsDirectory()), writableDir_(defaultDataDirectory(appIdentity().name)) {}
 
 FileUtils* FileUtils::getInstance() {
-    static FileUtils instance;
-    return &instance;
+    // Never destroyed: the last save may be written while the process ends.
+    static FileUtils* instance = new FileUtils;
+    return instance;
 }
 
 void FileUtils::setAssetsDirectory(const std::string& dir) { assetsDir_ = dir; }
@@ -57,18 +57,16 @@ bool FileUtils::readFile(const std::string& name, std::string& contents, std::st
 
 void FileUtils::setWritablePath(const std::string& dir) { writableDir_ = dir; }
 
-bool FileUtils::ensureWritablePath(std::string& error) const { return makeDirectories(writableDir_, error); }
+bool FileUtils::ensureWritablePath(std::string& error) const {
+    if (!makeDirectories(writableDir_, error)) return false;
+    int fd = -1;
+    if (!openOwnFolder(writableDir_, fd, error)) return false;
+    ::close(fd);
+    return true;
+}
 
 bool FileUtils::checkWritablePath(std::string& error) const {
-    if (!ensureWritablePath(error)) return false;
-    const std::string probe = writableDir_ + "/.write-check";
-    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool ok = fd >= 0 && ::write(fd, "ok", 2) == 2;
-    const int cause = errno;
-    if (fd >= 0) ::close(fd);
-    ::unlink(probe.c_str());
-    if (!ok) error = "cannot write in \"" + writableDir_ + "\": " + std::strerror(cause);
-    return ok;
+    return ensureWritablePath(error) && probeFolder(writableDir_, error);
 }
 
 namespace {
@@ -129,77 +127,6 @@ std::string defaultAssetsDirectory() {
         if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
     }
     return "assets";
-}
-
-namespace {
-
-// Opens "<path>.tmp" for writing, locked against another writer of the same
-// file (a second game on the same folder). The lock is on the open file, so
-// after waiting for it the name may already stand for a newer file: then
-// open again. Without O_TRUNC a waiting writer never cuts a file short that
-// another one is still writing; it empties the file only once it holds it.
-int openLockedTemp(const std::string& temp) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0) return -1;
-        if (::flock(fd, LOCK_EX) != 0) {
-            if (errno == EINTR) { ::close(fd); continue; }
-            // No locks on this file system: a single writer is assumed.
-            errno = 0;
-        }
-        struct stat held {}, named {};
-        if (::fstat(fd, &held) == 0 && ::stat(temp.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino) {
-            if (::ftruncate(fd, 0) == 0) return fd;
-            int saved = errno;
-            ::close(fd);
-            errno = saved;
-            return -1;
-        }
-        ::close(fd);
-    }
-    errno = EBUSY;
-    return -1;
-}
-
-}  // namespace
-
-bool writeFileAtomically(const std::string& path, const std::string& contents, std::string& error) {
-    // One temporary name per file: a write killed half-way leaves at most
-    // this one file, which the next write takes over.
-    const std::string temp = path + ".tmp";
-    int fd = openLockedTemp(temp);
-    if (fd < 0) {
-        error = "cannot write \"" + path + "\": " + std::strerror(errno);
-        return false;
-    }
-    auto fail = [&](const char* what) {
-        error = "cannot write \"" + path + "\" (" + what + "): " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        ::close(fd);
-        return false;
-    };
-    size_t done = 0;
-    while (done < contents.size()) {
-        ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail("write");
-        }
-        done += size_t(n);
-    }
-    if (::fsync(fd) != 0) return fail("flush");
-    // Renamed while still locked, so a waiting writer sees the name change.
-    if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename");
-    ::close(fd);  // the contents are on disk already (fsync above)
-    // Make the rename itself durable.
-    std::string dir = fs::path(path).parent_path().string();
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/platform/SafeFiles.h"
+
 namespace engine {
 
 class FileUtils {
@@ -21,7 +23,8 @@ public:
     // use. Defaults to defaultDataDirectory with the application's name.
     void setWritablePath(const std::string& dir);
     const std::string& getWritablePath() const { return writableDir_; }
-    // Makes sure the writable folder exists; false with `error` when it cannot be made.
+    // Makes sure the writable folder exists and is a real folder of the
+    // user's; false with `error` when it cannot be made or is not.
     bool ensureWritablePath(std::string& error) const;
     // Makes the writable folder if it is missing and writes (and removes) a
     // small file in it: false with `error` when saved state cannot be kept there.
@@ -47,11 +50,5 @@ bool makeDirectories(const std::string& dir, std::string& error);
 // exit status tells of them).
 void noteFailedSave();
 int failedSaves();
-
-// Writes a file safely: "<path>.tmp" beside it, flushed to disk, then
-// renamed over the old one. False with `error` set on failure (the old file
-// stays). A write killed half-way leaves only "<path>.tmp", which the next
-// write of the same file reuses.
-bool writeFileAtomically(const std::string& path, const std::string& contents, std::string& error);
 
 }  // namespace engine

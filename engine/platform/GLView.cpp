@@ -31,7 +31,7 @@ GLView* GLView::create(const std::string& title) {
 }
 
 WindowView* WindowView::open(const std::string& title, const Size& frame, const WindowOpening& how) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the frame loop handles SIGINT and SIGTERM itself
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game handles its signals itself (Signals.h)
     const std::string hintText = appIdentity().headlessHint.empty() ? "" : "; " + appIdentity().headlessHint;
     const char* hint = hintText.c_str();
     // Without a desktop, SDL would fall back to drawing on the console

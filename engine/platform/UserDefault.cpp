@@ -8,16 +8,47 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/SafeFiles.h"
 
 namespace engine {
 
 namespace {
 UserDefault* instance = nullptr;
 const char* kRoot = "userDefaultRoot";
+
+// Never destroyed: a save writer may still flush while the process ends.
+std::set<std::string>& knownKeys() {
+    static auto* keys = new std::set<std::string>;
+    return *keys;
+}
+
+// What may still be kept of the keys the game does not know.
+struct UnknownBudget {
+    size_t keys = 0, bytes = 0, dropped = 0;
+    bool keep(const std::string& key, const std::string& value) {
+        if (knownKeys().empty() || knownKeys().count(key)) return true;
+        if (keys < UserDefault::kUnknownKeys && bytes + key.size() + value.size() <= UserDefault::kUnknownBytes) {
+            ++keys;
+            bytes += key.size() + value.size();
+            return true;
+        }
+        ++dropped;
+        return false;
+    }
+};
+
+void reportDropped(const std::string& path, size_t dropped) {
+    if (!dropped) return;
+    logMessage("the saved state \"" + path + "\" holds more keys than the game knows; " + std::to_string(dropped) +
+               " of them beyond the first " + std::to_string(UserDefault::kUnknownKeys) + " (or " +
+               std::to_string(UserDefault::kUnknownBytes / 1024) + " KB) were dropped");
+}
+
 }  // namespace
 
 UserDefault::UserDefault() { load(); }
@@ -32,6 +63,18 @@ void UserDefault::destroyInstance() {
     instance = nullptr;
 }
 
+void UserDefault::setKnownKeys(std::set<std::string> keys) {
+    knownKeys() = std::move(keys);
+    if (instance) reportDropped(instance->filePath(), instance->boundUnknownKeys());
+}
+
+size_t UserDefault::boundUnknownKeys() {
+    UnknownBudget budget;
+    for (auto it = values_.begin(); it != values_.end();)
+        it = budget.keep(it->first, it->second) ? std::next(it) : values_.erase(it);
+    return budget.dropped;
+}
+
 std::string UserDefault::filePath() const {
     return FileUtils::getInstance()->getWritablePath() + "/" + fileName();
 }
@@ -39,18 +82,32 @@ std::string UserDefault::filePath() const {
 void UserDefault::load() {
     values_.clear();
     loadProblem_.clear();
-    std::string path = filePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;  // first run: defaults
+    keepOffFile_ = false;
+    const std::string path = filePath();
+    std::string text, error;
+    switch (readOwnFile(path, text, error)) {
+    case ReadResult::Missing:
+        return;  // first run: defaults
+    case ReadResult::Unreadable:
+        // Not known to be damaged: it may be whole and only out of reach now.
+        keepOffFile_ = true;
+        loadProblem_ = "the saved state cannot be read (" + error +
+                       "); it is left as it is, and the game plays on defaults without saving over it";
+        logMessage(loadProblem_);
+        return;
+    case ReadResult::Read:
+        break;
+    }
 
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_file(path.c_str());
+    pugi::xml_parse_result parsed = doc.load_buffer_inplace(text.data(), text.size());
     std::string cause;
     pugi::xml_node root = doc.child(kRoot);
     if (!parsed)
         cause = parsed.description();
     else if (!root)
         cause = "no <userDefaultRoot> element";
+    UnknownBudget budget;
     if (cause.empty()) {
         for (pugi::xml_node e : root.children("entry")) {
             pugi::xml_attribute key = e.attribute("key");
@@ -58,16 +115,19 @@ void UserDefault::load() {
                 cause = "an entry without a key";
                 break;
             }
-            values_[key.value()] = e.text().get();
+            std::string value = e.text().get();
+            if (budget.keep(key.value(), value)) values_[key.value()] = std::move(value);
         }
     }
-    if (cause.empty()) return;
+    if (cause.empty()) {
+        reportDropped(path, budget.dropped);
+        return;
+    }
 
     values_.clear();
-    std::string aside = path + ".damaged";
-    std::string moved = std::rename(path.c_str(), aside.c_str()) == 0
-                            ? "moved aside to \"" + aside + "\""
-                            : std::string("could not be moved aside: ") + std::strerror(errno);
+    const bool kept = keepDamagedCopy(path, error);
+    keepOffFile_ = !kept;  // a damaged file that is still in its place is not saved over either
+    std::string moved = kept ? "moved aside to \"" + path + ".damaged\"" : "could not be moved aside: " + error;
     loadProblem_ = "the saved state \"" + path + "\" is damaged (" + cause + "); it was " + moved +
                    " and the game starts from defaults";
     logMessage(loadProblem_);
@@ -97,6 +157,10 @@ void UserDefault::setBoolForKey(const std::string& key, bool value) { values_[ke
 void UserDefault::setIntegerForKey(const std::string& key, int value) { values_[key] = std::to_string(value); }
 
 bool UserDefault::flush() {
+    if (keepOffFile_) {
+        noteFailedSave();  // said once, when it could not be read
+        return false;
+    }
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";

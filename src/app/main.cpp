@@ -1,5 +1,7 @@
 // The desktop program: the game in a window, or headless running an
 // automation script on the virtual clock.
+#include <stdlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostCalls.h"
+#include "engine/platform/Signals.h"
 #include "engine/testing/Harness.h"
 #include "host/CommandLine.h"
 #include "host/DataFolder.h"
@@ -22,11 +25,39 @@
 #include "app/web/WebMain.h"
 #endif
 
+namespace {
+
+// A headless run's own data folder, so a script never touches the player's
+// saved game: removed when the run ends, however a signal ends it.
+class TemporaryDataFolder {
+public:
+    std::string make() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lumora-headless-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return "";
+        path_ = pattern;
+        engine::removeFolderOnFatalSignal(path_);
+        return path_;
+    }
+    ~TemporaryDataFolder() {
+        if (path_.empty()) return;
+        engine::removeFolderOnFatalSignal("");
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     AppDelegate::nameTheGame();
 #ifdef __EMSCRIPTEN__
     return web::runPage(argc, argv);  // the game in a web page
 #endif
+    // First of all, so that no signal ends the game unsaved.
+    engine::installQuitSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto cl = host::parseCommandLine(args, error);
@@ -65,6 +96,9 @@ int main(int argc, char** argv) {
         so.seed = cl->seed;
         so.assetsDir = assets;
         so.dataDir = cl->dataDir;
+        TemporaryDataFolder temporary;
+        if (so.dataDir.empty()) so.dataDir = temporary.make();  // "" still: the harness makes one
+        if (cl->script == "-") engine::endInputOnQuitSignal();
         return automation::runScript(so, cl->script);
     }
 

@@ -15,9 +15,11 @@
 #include "engine/core/QuotedText.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/HostCalls.h"
+#include "engine/platform/Signals.h"
 #include "engine/testing/Harness.h"
 #include "host/DataFolder.h"
 #include "model/GameModel.h"
+#include "modes/ModeTable.h"
 
 namespace automation {
 
@@ -58,7 +60,14 @@ ScriptRunner::Status ScriptRunner::finish() {
 
 int ScriptRunner::run(std::istream& in) {
     std::string line;
-    while (status_ == Status::Running && std::getline(in, line)) feed(line);
+    while (status_ == Status::Running && !engine::pendingQuitSignal() && std::getline(in, line)) feed(line);
+    if (const int signal = engine::pendingQuitSignal(); signal && status_ == Status::Running) {
+        // Ended from outside, whatever the script had left: saved as on
+        // going to the background, and the status tells of the signal.
+        h_.background();
+        status_ = Status::Quit;
+        return 128 + signal;
+    }
     finish();
     return status_ == Status::Failed ? 2 : 0;
 }
@@ -160,7 +169,8 @@ bool ScriptRunner::solveBoard(const GameScene& play, int nodes, std::string& err
             }
         }
     // Classic closes its columns and pays the end bonus; the other modes refill.
-    const RuleSet rules = GameModel::shareModel()->gameMode == 1 ? RuleSet::Lumora : RuleSet::LumoraRefill;
+    const ModeRow* mode = currentMode();
+    const RuleSet rules = mode && mode->rules == core::Mode::Classic ? RuleSet::Lumora : RuleSet::LumoraRefill;
     Budget budget;
     budget.nodes = uint64_t(nodes);
     const Line line = bestLine(board, rules, budget);

@@ -26,8 +26,8 @@ public:
     // The end of the script: an unfinished command fails; otherwise the
     // game goes to the background as with `quit`.
     Status finish();
-    // Reads lines until the end, quit or the first failure; the exit status
-    // (0, or 2 after a failure).
+    // Reads lines until the end, quit, the first failure or a quit signal
+    // (Signals.h); the exit status (0, 2 after a failure, 128 + the signal).
     int run(std::istream& in);
 
     // Carries out one command; false with `error` set when it cannot be done.

@@ -10,6 +10,7 @@
 #include "engine/input/InputDispatcher.h"
 #include "engine/platform/Application.h"
 #include "model/GameModel.h"
+#include "modes/ModeTable.h"
 #include "modes/LevelMode.h"
 
 using namespace engine;
@@ -27,8 +28,8 @@ float tileScale() { return GameModel::shareModel()->isPad ? 0.7f : 0.8f; }
 hint::Request requestFor(GameScene* scene, const core::Board& board) {
     hint::Request r;
     r.board = board;
-    const int mode = GameModel::shareModel()->gameMode;
-    r.mode = mode >= 1 && mode <= 4 ? core::Mode(mode) : core::Mode::Classic;
+    const ModeRow* mode = currentMode();
+    r.mode = mode ? mode->rules : core::Mode::Classic;
     if (auto* level = dynamic_cast<LevelMode*>(scene)) {
         r.goal = core::goalOfLevel(level->levelIndex);
         const int need[5] = {0, level->need1, level->need2, level->need3, level->need4};
@@ -92,6 +93,7 @@ void BoardControls::showHintNow() {
 }
 
 void BoardControls::update(float dt) {
+    if (scene_->undoItem) scene_->undoItem->setEnabled(scene_->canUndo());  // dimmed with nothing to take back
     const core::Board now = scene_->coreBoard();
     if (!seenOnce_ || !(now == seen_)) {  // a move: any hint and answer are for the old board
         seen_ = now;

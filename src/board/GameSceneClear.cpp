@@ -8,6 +8,7 @@
 #include "engine/nodes/Particles.h"
 #include "core/Counters.h"
 #include "model/GameModel.h"
+#include "modes/ModeTable.h"
 
 using namespace engine;
 
@@ -47,7 +48,10 @@ core::MoveResult GameScene::takeMove(const core::Move& move) {
     if (!result.applied) return result;
     const bool boardMove = move.kind == core::MoveKind::Tap || move.kind == core::MoveKind::Bomb ||
                            move.kind == core::MoveKind::Paint;
-    if (boardMove) stateBefore = before;
+    if (boardMove) {
+        stateBefore = before;
+        history.record(before, state);
+    }
     GameModel* model = GameModel::shareModel();
     if (result.coinsSpent) {
         model->coins = core::saturatingSub(model->coins, result.coinsSpent);
@@ -102,7 +106,7 @@ void GameScene::dispelChess() {
         return;
     }
     dispelIndex = -1;
-    if (model->gameMode == 4) {
+    if (const ModeRow* mode = currentMode(); mode && mode->goals) {
         dispelCount = int(n);
         levelTarget();
     } else if (tipLabel) {

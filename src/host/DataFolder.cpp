@@ -23,10 +23,11 @@ bool checkDataFolder(std::ostream& err) {
 bool claimDataFolder(std::ostream& err) {
     const std::string folder = engine::FileUtils::getInstance()->getWritablePath();
     if (folder.empty()) return true;
-    const std::string path = folder + "/lumora.lock";
-    // Kept open until the process ends: the lock lives exactly as long as the game.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return true;  // a folder the game cannot write in is reported by checkDataFolder
+    // The folder itself is locked, not a file in it: a lock file could be
+    // deleted while the game runs. Kept open until the process ends, so the
+    // lock lives exactly as long as the game, however it ends.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;  // a folder the game cannot use is reported by checkDataFolder
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
     const bool held = errno == EWOULDBLOCK;
     ::close(fd);

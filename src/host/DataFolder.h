@@ -14,8 +14,8 @@ namespace host {
 bool checkDataFolder(std::ostream& err);
 
 // Claims the current writable folder for this process for as long as it
-// runs (a lock file, released by the system when the process ends, however
-// it ends). A second game on the same folder would overwrite the first
+// runs (a lock on the folder itself, released by the system when the
+// process ends, however it ends). A second game on the same folder would overwrite the first
 // one's progress with its own when it saves, so it is refused: one line to
 // `err`, false.
 bool claimDataFolder(std::ostream& err);

@@ -5,11 +5,12 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/SafeFiles.h"
 
 namespace host {
 
@@ -66,43 +67,96 @@ std::string LocalLeaderboard::format(const std::map<std::string, std::vector<int
     return out;
 }
 
-bool LocalLeaderboard::parse(const std::string& text, std::map<std::string, std::vector<int>>& boards,
+namespace {
+
+// A word of the file as a message may show it: short, control bytes escaped.
+std::string shown(const std::string& word) {
+    std::string out;
+    for (size_t i = 0; i < word.size() && i < 20; ++i) {
+        const unsigned char c = word[i];
+        if (c < 0x20 || c == 0x7f) {
+            char buf[5];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        } else {
+            out += char(c);
+        }
+    }
+    return "'" + out + (word.size() > 20 ? "...'" : "'");
+}
+
+// The scores of one line, or false with `problem` saying what is wrong.
+bool parseScores(std::istringstream& words, std::vector<int>& scores, std::string& problem) {
+    std::string word;
+    while (words >> word) {
+        int v = 0;
+        auto r = std::from_chars(word.data(), word.data() + word.size(), v);
+        if (r.ec != std::errc() || r.ptr != word.data() + word.size()) {
+            problem = "a bad score " + shown(word);
+            return false;
+        }
+        if (v < 0) {
+            problem = "a negative score " + shown(word);
+            return false;
+        }
+        scores.push_back(v);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LocalLeaderboard::parse(const std::string& textIn, std::map<std::string, std::vector<int>>& boards,
                              std::string& problem) {
     boards.clear();
-    std::istringstream in(text);
+    problem.clear();
+    // Files touched by other editors may start with a byte-order mark.
+    std::string_view text = textIn;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::istringstream in{std::string(text)};
     std::string line;
-    if (!std::getline(in, line) || line != kHeader) {
+    auto next = [&] {
+        if (!std::getline(in, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();  // CRLF endings
+        return true;
+    };
+    if (!next() || line != kHeader) {
         problem = "it does not start with '" + std::string(kHeader) + "'";
         return false;
     }
-    int number = 1;
-    while (std::getline(in, line)) {
+    int number = 1, good = 0, bad = 0;
+    std::string dropped;
+    auto drop = [&](const std::string& why) {
+        if (++bad <= 5) dropped += (dropped.empty() ? "line " : "; line ") + std::to_string(number) + ": " + why;
+    };
+    while (next()) {
         ++number;
-        if (line.empty()) continue;
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
         std::istringstream words(line);
-        std::string idText, word;
+        std::string idText, id;
         words >> idText;
-        std::string id;
-        if (!decodeId(idText, id)) {
-            problem = "line " + std::to_string(number) + " has a bad leaderboard id";
-            return false;
-        }
         std::vector<int> scores;
-        while (words >> word) {
-            int v = 0;
-            auto r = std::from_chars(word.data(), word.data() + word.size(), v);
-            if (r.ec != std::errc() || r.ptr != word.data() + word.size()) {
-                problem = "line " + std::to_string(number) + " has a bad score '" + word + "'";
-                return false;
-            }
-            scores.push_back(v);
+        std::string why;
+        if (!decodeId(idText, id)) {
+            drop("a bad leaderboard id " + shown(idText));
+            continue;
         }
-        if (scores.size() > size_t(kKept) || boards.count(id)) {
-            problem = "line " + std::to_string(number) + " is not a list of ten best scores";
-            return false;
+        if (!parseScores(words, scores, why)) {
+            drop(why);
+            continue;
         }
-        keepBest(scores);
-        boards[id] = scores;
+        ++good;
+        // A repeated id is the same board.
+        std::vector<int>& board = boards[id];
+        board.insert(board.end(), scores.begin(), scores.end());
+        keepBest(board);
+    }
+    if (bad > 5) dropped += "; and " + std::to_string(bad - 5) + " more";
+    problem = dropped;
+    if (bad > 0 && good == 0) {
+        boards.clear();
+        problem = "no line holds scores (" + dropped + ")";
+        return false;
     }
     return true;
 }
@@ -116,35 +170,58 @@ void LocalLeaderboard::load() {
     if (loaded_) return;
     loaded_ = true;
     const std::string path = filePath();
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return;  // no scores yet
-    std::stringstream text;
-    text << f.rdbuf();
+    std::string text, error;
+    switch (engine::readOwnFile(path, text, error)) {
+    case engine::ReadResult::Missing:
+        return;  // no scores yet
+    case engine::ReadResult::Unreadable:
+        // It may be whole and only out of reach now: never written over.
+        keepOffFile_ = true;
+        loadProblem_ = "the leaderboard file cannot be read (" + error +
+                       "); it is left as it is, and new scores are kept only while the game runs";
+        engine::logMessage(loadProblem_);
+        return;
+    case engine::ReadResult::Read:
+        break;
+    }
     std::string problem;
-    if (parse(text.str(), boards_, problem)) return;
+    if (parse(text, boards_, problem)) {
+        if (problem.empty()) return;
+        loadProblem_ = "the leaderboard file " + path + " has lines that are not scores (" + problem +
+                       "); they were dropped and the other scores kept";
+        engine::logMessage(loadProblem_);
+        return;
+    }
 
     boards_.clear();
-    std::error_code ec;
-    std::filesystem::rename(path, path + ".damaged", ec);
-    loadProblem_ = "the leaderboard file " + path + " is damaged (" + problem + "); it was kept as " +
-                   path + ".damaged and the leaderboard starts empty";
+    const bool movedAside = engine::keepDamagedCopy(path, error);
+    keepOffFile_ = !movedAside;  // a damaged file that is still in its place is not written over either
+    const std::string kept = movedAside ? "it was kept as " + path + ".damaged" : "it could not be moved aside: " + error;
+    loadProblem_ = "the leaderboard file " + path + " is damaged (" + problem + "); " + kept +
+                   " and the leaderboard starts empty";
     engine::logMessage(loadProblem_);
 }
 
 bool LocalLeaderboard::submit(const std::string& boardId, int score) {
     load();
+    if (score < 0) {
+        if (engine::firstTime("leaderboard.negative"))
+            engine::logMessage("a negative score (" + std::to_string(score) + ") is not listed");
+        return false;
+    }
     std::vector<int>& scores = boards_[boardId];
     const std::vector<int> before = scores;
     scores.push_back(score);
     keepBest(scores);
     if (scores == before) return true;
 
+    if (keepOffFile_) {
+        engine::noteFailedSave();  // said once, when it could not be read
+        return false;
+    }
     std::string error;
     const std::string path = filePath();
-    std::error_code ec;
-    const auto folder = std::filesystem::path(path).parent_path();
-    if (std::filesystem::create_directories(folder, ec))
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);  // user only
+    engine::makeDirectories(std::filesystem::path(path).parent_path().string(), error);
     if (!engine::writeFileAtomically(path, format(boards_), error)) {
         engine::noteFailedSave();
         engine::logMessage("cannot save the leaderboard: " + error);

@@ -1,7 +1,10 @@
 // The desktop's local leaderboard: the ten best scores of each leaderboard
 // id, kept in a file in the data folder and written safely (a new file,
-// flushed, renamed over the old one). A damaged file is kept aside as
-// "<file>.damaged", a message says so, and the leaderboard starts empty.
+// flushed, renamed over the old one). Lines that are not scores are dropped
+// with a message and the others kept; a file with no good line is damaged:
+// it is kept aside as "<file>.damaged" (with the older damaged copies), a
+// message says so, and the leaderboard starts empty. A file that cannot be
+// read is left as it is and never written over.
 #pragma once
 
 #include <map>
@@ -19,15 +22,19 @@ public:
     explicit LocalLeaderboard(std::string folder) : folder_(std::move(folder)) {}
 
     // Adds a score; the file is written when the ten best change. False
-    // (with a message) when the file cannot be written; the scores stay in memory.
+    // (with a message) when the file cannot be written (the scores stay in
+    // memory) or the score is negative (refused).
     bool submit(const std::string& boardId, int score);
     // Best first, at most ten.
     std::vector<int> best(const std::string& boardId);
     std::string filePath() const;
-    // The message of the last load when the file was damaged, else "".
+    // The message of the last load when the file was damaged, could not be
+    // read or had lines dropped, else "".
     const std::string& loadProblem() const { return loadProblem_; }
 
-    // The file's text for the given scores, and back (false on damage).
+    // The file's text for the given scores, and back: false when the file
+    // is damaged (no header, or no good line among bad ones); true with
+    // `problem` naming the lines dropped when some were bad.
     static std::string format(const std::map<std::string, std::vector<int>>& boards);
     static bool parse(const std::string& text, std::map<std::string, std::vector<int>>& boards,
                       std::string& problem);
@@ -38,6 +45,7 @@ private:
     bool loaded_ = false;
     std::map<std::string, std::vector<int>> boards_;
     std::string loadProblem_;
+    bool keepOffFile_ = false;  // the file could not be read: never write over it
 };
 
 }  // namespace host

@@ -131,8 +131,13 @@ std::string boardFault(const int* cells, bool continuing) {
 }  // namespace
 
 void GameModel::loadGame() {
-    // Nothing may still be on its way to the store being read.
-    saveWriter().whileIdle([this] { forEachStored(Loader{engine::UserDefault::getInstance()}); });
+    // Nothing may still be on its way to the store being read. Keys of other
+    // versions are kept, but only up to a bound.
+    const std::vector<std::string> keys = storedKeys();
+    saveWriter().whileIdle([this, &keys] {
+        engine::UserDefault::setKnownKeys({keys.begin(), keys.end()});
+        forEachStored(Loader{engine::UserDefault::getInstance()});
+    });
 
     clampStored("coins", coins, 0, INT_MAX);
     clampStored("playCount", playCount, 0, INT_MAX);
@@ -172,14 +177,16 @@ void GameModel::loadGame() {
 
 namespace {
 
+// Never destroyed: the last save may be written while the process ends
+// (the application object goes with the other statics).
 const std::vector<StoredKey>& storedKeyTable() {
-    static const std::vector<StoredKey> table = [] {
-        std::vector<StoredKey> t;
-        t.reserve(GameModel::kStoredCount);
-        GameModel::shareModel()->forEachStoredField(KeyTable{&t});
+    static const auto* table = [] {
+        auto* t = new std::vector<StoredKey>;
+        t->reserve(GameModel::kStoredCount);
+        GameModel::shareModel()->forEachStoredField(KeyTable{t});
         return t;
     }();
-    return table;
+    return *table;
 }
 
 }  // namespace

@@ -28,17 +28,17 @@ engine::Scene* levelSelection() { return LevelScene::createScene(); }
 engine::Scene* mainMenu() { return MenuScene::createScene(); }
 
 const ModeRow kRows[kModeCount] = {
-    {1, TextId::ModeClassic, TextId::DescClassic, "btn_target_mode", settings::kBoardClassic,
-     TextId::HostBoardClassic, true, false, "btn_exit", freshClassic, enterClassic, mainMenu,
+    {1, core::Mode::Classic, TextId::ModeClassic, TextId::DescClassic, "btn_target_mode", settings::kBoardClassic,
+     TextId::HostBoardClassic, true, false, false, "btn_exit", freshClassic, enterClassic, mainMenu,
      &GameModel::lastTargetScore, TextId::ResultsClassic, nullptr},
-    {2, TextId::ModeTimed, TextId::DescQuick, "btn_time_mode", settings::kBoardTimed, TextId::HostBoardTimed,
-     false, true, "btn_exit", newTimed, newTimed, mainMenu, &GameModel::lastTimeScore, TextId::ModeTimed,
+    {2, core::Mode::Timed, TextId::ModeTimed, TextId::DescQuick, "btn_time_mode", settings::kBoardTimed,
+     TextId::HostBoardTimed, false, true, false, "btn_exit", newTimed, newTimed, mainMenu, &GameModel::lastTimeScore, TextId::ModeTimed,
      OverScene::getTimeCoins},
-    {3, TextId::ModeMoves, TextId::DescQuick, "btn_step_mode", settings::kBoardMoves, TextId::HostBoardMoves,
-     false, false, "btn_exit", newMoves, newMoves, mainMenu, &GameModel::lastMoveScore, TextId::ModeMoves,
+    {3, core::Mode::Moves, TextId::ModeMoves, TextId::DescQuick, "btn_step_mode", settings::kBoardMoves,
+     TextId::HostBoardMoves, false, false, false, "btn_exit", newMoves, newMoves, mainMenu, &GameModel::lastMoveScore, TextId::ModeMoves,
      OverScene::getMoveCoins},
-    {4, TextId::ModeAdventure, TextId::DescAdventure, "btn_level_mode", settings::kBoardAdventure,
-     TextId::HostBoardAdventure, false, true, "btn_stage", newLevel, levelSelection, levelSelection, nullptr,
+    {4, core::Mode::Adventure, TextId::ModeAdventure, TextId::DescAdventure, "btn_level_mode",
+     settings::kBoardAdventure, TextId::HostBoardAdventure, false, true, true, "btn_stage", newLevel, levelSelection, levelSelection, nullptr,
      TextId::ModeAdventure, nullptr},
 };
 

@@ -4,6 +4,7 @@
 // than testing the number.
 #pragma once
 
+#include "core/PlayState.h"
 #include "ui/GameText.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ class GameModel;
 
 struct ModeRow {
     int gameMode;             // the number GameModel::gameMode holds
+    core::Mode rules;         // the play core's rules of the mode (core::rulesOf)
     TextId title;             // menu title, results title, leaderboard section
     TextId description;       // the menu's line under the title
     const char* toggleFrames; // stem of the menu toggle's "_n.png" / "_c.png" frames
@@ -20,6 +22,7 @@ struct ModeRow {
     TextId boardName;         // the desktop leaderboard's section title
     bool resumable;           // a game in progress is saved and offered again from the menu
     bool clock;               // a one-second clock runs while the board is on
+    bool goals;               // a cleared group counts towards the level's goals
     const char* backFrames;   // the pause panel's back button ("_n.png" / "_c.png")
 
     engine::Scene* (*newGame)();    // a fresh game: replay from the pause panel or the results

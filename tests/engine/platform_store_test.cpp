@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include <csignal>
@@ -13,10 +14,12 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "file_access_fixture.h"
 #include "platform_fixtures.h"
 
 using namespace engine;
 using platform_test::TempDir;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -118,6 +121,203 @@ TEST_F(StoreTest, DamagedFileIsKeptAsideAndDefaultsApply) {
     }
 }
 
+// Each damaged save is kept: the newest as "UserDefault.xml.damaged", the
+// four before it as ".damaged.1" (newer) to ".damaged.4"; older ones go.
+TEST_F(StoreTest, DamagedCopiesKeepTheirHistory) {
+    std::string error;
+    ASSERT_TRUE(makeDirectories(dir_.file("data"), error));
+    for (int i = 1; i <= 7; ++i) {
+        dir_.write("data/UserDefault.xml", "<damaged " + std::to_string(i));
+        EXPECT_NE(reopen()->loadProblem().find("damaged"), std::string::npos);
+    }
+    EXPECT_EQ(dir_.read("data/UserDefault.xml.damaged"), "<damaged 7");
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(dir_.read("data/UserDefault.xml.damaged." + std::to_string(k)), "<damaged " + std::to_string(7 - k));
+    EXPECT_FALSE(fs::exists(dir_.file("data/UserDefault.xml.damaged.5")));
+    int copies = 0;
+    for (auto& e : fs::directory_iterator(dir_.file("data"))) copies += e.path().filename().string().find("damaged") != std::string::npos;
+    EXPECT_EQ(copies, 5);
+
+    // When the copies cannot move on (a folder where one belongs), nothing
+    // is lost: the damaged file stays where it is and is not saved over.
+    fs::remove(dir_.file("data/UserDefault.xml.damaged.4"));
+    fs::create_directories(dir_.file("data/UserDefault.xml.damaged.4/in-the-way"));
+    dir_.write("data/UserDefault.xml", "<damaged 8");
+    UserDefault* u = reopen();
+    EXPECT_NE(u->loadProblem().find("could not be moved aside"), std::string::npos) << u->loadProblem();
+    EXPECT_FALSE(u->flush());
+    EXPECT_EQ(dir_.read("data/UserDefault.xml"), "<damaged 8");
+    EXPECT_EQ(dir_.read("data/UserDefault.xml.damaged"), "<damaged 7");
+}
+
+// A save the game cannot read is not known to be damaged: it stays exactly
+// as it is, the game says so once, plays on defaults and never saves over it.
+TEST_F(StoreTest, UnreadableSaveIsLeftAsItIsAndNeverSavedOver) {
+    const std::string good = "<userDefaultRoot><entry key=\"coins\">50</entry></userDefaultRoot>";
+    struct Case {
+        const char* what;
+        std::function<void(const TempDir&)> make;
+    };
+    const Case cases[] = {
+        {"no read permission",
+         [&](const TempDir& d) {
+             d.write("data/UserDefault.xml", good);
+             ::chmod(d.file("data/UserDefault.xml").c_str(), 0);
+         }},
+        {"a link to another file",
+         [&](const TempDir& d) {
+             d.write("elsewhere.xml", good);
+             fs::create_symlink(d.file("elsewhere.xml"), d.file("data/UserDefault.xml"));
+         }},
+        {"a folder", [&](const TempDir& d) { fs::create_directory(d.file("data/UserDefault.xml")); }},
+        {"a pipe", [&](const TempDir& d) { ::mkfifo(d.file("data/UserDefault.xml").c_str(), 0600); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_.file("data"));
+        fs::remove(dir_.file("elsewhere.xml"));
+        std::string error;
+        ASSERT_TRUE(makeDirectories(dir_.file("data"), error));
+        c.make(dir_);
+        const auto before = fs::symlink_status(dir_.file("data/UserDefault.xml")).type();
+        const int failedBefore = failedSaves();
+
+        ::testing::internal::CaptureStderr();
+        {
+            platform_test::WithoutReadOverride asIfNotRoot;
+            UserDefault* u = reopen();
+            EXPECT_EQ(u->getIntegerForKey("coins", 30), 30) << "defaults";
+            EXPECT_NE(u->loadProblem().find("cannot be read"), std::string::npos) << u->loadProblem();
+            EXPECT_NE(u->loadProblem().find("UserDefault.xml"), std::string::npos) << u->loadProblem();
+            u->setIntegerForKey("coins", 31);
+            EXPECT_FALSE(u->flush());
+            EXPECT_FALSE(u->flush());
+        }
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(failedSaves(), failedBefore + 2) << "the session cannot end as a success";
+
+        EXPECT_EQ(fs::symlink_status(dir_.file("data/UserDefault.xml")).type(), before) << "left where it was";
+        if (before == fs::file_type::regular) {
+            ::chmod(dir_.file("data/UserDefault.xml").c_str(), 0600);
+            EXPECT_EQ(dir_.read("data/UserDefault.xml"), good);
+        }
+        if (fs::exists(dir_.file("elsewhere.xml"))) {
+            EXPECT_EQ(dir_.read("elsewhere.xml"), good);
+        }
+        for (auto& e : fs::directory_iterator(dir_.file("data")))
+            EXPECT_EQ(e.path().filename(), "UserDefault.xml") << "nothing moved aside or saved beside it";
+    }
+}
+
+// Links where the game's files belong are refused by name, and nothing is
+// written through them; the files the game makes are its user's alone.
+TEST_F(StoreTest, LinksInTheDataFolderAreRefusedAndNothingIsWrittenThroughThem) {
+    const std::string data = dir_.file("data");
+    struct Case { std::string name; bool probeRefused, saveRefused; };
+    for (const Case& c : {Case{"UserDefault.xml.tmp", false, true}, Case{writerLockName(), false, true},
+                          Case{".write-check", true, false}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        std::string error;
+        ASSERT_TRUE(makeDirectories(data, error));
+        dir_.write("target", "precious");
+        fs::create_symlink(dir_.file("target"), data + "/" + c.name);
+
+        std::string probeError;
+        EXPECT_EQ(FileUtils::getInstance()->checkWritablePath(probeError), !c.probeRefused) << probeError;
+        if (c.probeRefused) {
+            EXPECT_NE(probeError.find(c.name), std::string::npos) << probeError;
+        }
+        ::testing::internal::CaptureStderr();
+        UserDefault* u = reopen();
+        u->setIntegerForKey("coins", 5);
+        EXPECT_EQ(u->flush(), !c.saveRefused);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (c.saveRefused) {
+            EXPECT_NE(said.find(c.name + "\" is a link"), std::string::npos) << said;
+        }
+        EXPECT_EQ(dir_.read("target"), "precious");
+        EXPECT_TRUE(fs::is_symlink(data + "/" + c.name)) << "the link is left alone";
+    }
+
+    // The folder itself must be a real folder of the user's.
+    fs::remove_all(data);
+    fs::create_directory(dir_.file("real"));
+    fs::create_directory_symlink(dir_.file("real"), data);
+    std::string error;
+    EXPECT_FALSE(FileUtils::getInstance()->checkWritablePath(error));
+    EXPECT_NE(error.find(data), std::string::npos) << error;
+    EXPECT_NE(error.find("link"), std::string::npos) << error;
+    EXPECT_FALSE(reopen()->flush());
+    EXPECT_TRUE(fs::is_empty(dir_.file("real")));
+    if (::geteuid() == 0) {
+        fs::remove(data);
+        fs::create_directory(data);
+        ASSERT_EQ(::chown(data.c_str(), 65534, 65534), 0);
+        EXPECT_FALSE(FileUtils::getInstance()->checkWritablePath(error));
+        EXPECT_NE(error.find("another user"), std::string::npos) << error;
+    }
+}
+
+// A stale temporary file that is a hard link to another file is removed,
+// not written into; the save is created afresh, for the user only.
+TEST_F(StoreTest, AStaleTemporaryFileIsRemovedNotWrittenInto) {
+    std::string error;
+    ASSERT_TRUE(makeDirectories(dir_.file("data"), error));
+    dir_.write("victim", "precious");
+    ASSERT_EQ(::link(dir_.file("victim").c_str(), dir_.file("data/UserDefault.xml.tmp").c_str()), 0);
+    UserDefault* u = reopen();
+    u->setIntegerForKey("coins", 77);
+    ASSERT_TRUE(u->flush());
+    EXPECT_EQ(dir_.read("victim"), "precious");
+    EXPECT_FALSE(fs::exists(dir_.file("data/UserDefault.xml.tmp")));
+    EXPECT_EQ(reopen()->getIntegerForKey("coins"), 77);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir_.file("data/UserDefault.xml").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// Keys the game does not know (from another version, or planted) are kept,
+// but at most 64 of them and 64 KB in all; the rest go with one message.
+TEST_F(StoreTest, UnknownKeysAreKeptOnlyUpToABound) {
+    std::string error;
+    ASSERT_TRUE(makeDirectories(dir_.file("data"), error));
+    auto saveWith = [&](int count, size_t valueSize) {
+        std::string xml = "<userDefaultRoot><entry key=\"coins\">12</entry>";
+        for (int i = 0; i < count; ++i)
+            xml += "<entry key=\"extra" + std::to_string(1000 + i) + "\">" + std::string(valueSize, '7') + "</entry>";
+        dir_.write("data/UserDefault.xml", xml + "</userDefaultRoot>");
+    };
+    auto unknownKept = [&] {
+        int n = 0;
+        const std::string text = dir_.read("data/UserDefault.xml");
+        for (size_t at = text.find("key=\"extra"); at != std::string::npos; at = text.find("key=\"extra", at + 1)) ++n;
+        return n;
+    };
+    UserDefault::setKnownKeys({"coins", "sound"});
+    struct Case { int count; size_t valueSize; int kept; };
+    for (const Case& c : {Case{64, 1, 64}, Case{100, 1, 64}, Case{20, 10 * 1024, 6}}) {
+        SCOPED_TRACE(std::to_string(c.count) + " keys of " + std::to_string(c.valueSize) + " bytes");
+        saveWith(c.count, c.valueSize);
+        ::testing::internal::CaptureStderr();
+        UserDefault* u = reopen();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(u->getIntegerForKey("coins"), 12) << "known keys are always kept";
+        EXPECT_TRUE(u->loadProblem().empty());
+        u->setBoolForKey("sound", true);
+        ASSERT_TRUE(u->flush());
+        EXPECT_EQ(unknownKept(), c.kept);
+        if (c.kept == c.count) {
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            EXPECT_NE(said.find(" " + std::to_string(c.count - c.kept) + " "), std::string::npos) << said;
+        }
+    }
+    UserDefault::setKnownKeys({});
+}
+
 TEST_F(StoreTest, ValuesOfTheWrongTypeGiveTheDefault) {
     std::string error;
     ASSERT_TRUE(makeDirectories(dir_.file("data"), error));
@@ -152,7 +352,7 @@ TEST(AtomicWrite, AFailedWriteLeavesTheOldFileIntact) {
     EXPECT_NE(error.find("state.xml"), std::string::npos);
     EXPECT_EQ(dir.read("state.xml"), "old contents");
     int files = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++files;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) files += e.path().filename() != writerLockName();
     EXPECT_EQ(files, 1) << "no temporary file is left behind";
 
     EXPECT_FALSE(writeFileAtomically(dir.file("missing/x.xml"), "x", error));
@@ -160,7 +360,8 @@ TEST(AtomicWrite, AFailedWriteLeavesTheOldFileIntact) {
 }
 
 // Writes killed half-way (by the file size limit's signal, in a child
-// process) leave at most one temporary file, and the next write takes it over.
+// process) leave at most one temporary file, and the next write removes it
+// (under the writers' lock) before it creates its own.
 TEST(AtomicWrite, KilledWritesLeaveNoPileOfTemporaryFiles) {
     TempDir dir;
     const std::string path = dir.file("state.xml");
@@ -189,11 +390,11 @@ TEST(AtomicWrite, KilledWritesLeaveNoPileOfTemporaryFiles) {
         std::sort(out.begin(), out.end());
         return out;
     };
-    EXPECT_EQ(names(), (std::vector<std::string>{"state.xml", "state.xml.tmp"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{writerLockName(), "state.xml", "state.xml.tmp"}));
 
     ASSERT_TRUE(writeFileAtomically(path, "new contents", error)) << error;
     EXPECT_EQ(dir.read("state.xml"), "new contents");
-    EXPECT_EQ(names(), (std::vector<std::string>{"state.xml"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{writerLockName(), "state.xml"}));
 }
 
 // Two games on one data folder: writers of the same file share its

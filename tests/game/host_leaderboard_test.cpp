@@ -4,6 +4,10 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "../engine/file_access_fixture.h"
+#include "engine/platform/FileUtils.h"
 
 #include "host/Leaderboard.h"
 
@@ -75,11 +79,10 @@ TEST_F(LeaderboardFile, DamagedFileIsKeptAsideAndTheBoardStartsEmpty) {
     const char* damaged[] = {
         "",                                          // empty (a torn write)
         "not a leaderboard\nclassic 10\n",           // wrong header
-        "lumora-leaderboard 1\nclassic 10 x 3\n",    // bad score
-        "lumora-leaderboard 1\nclassic 1 2 3 4 5 6 7 8 9 10 11\n",  // more than ten
-        "lumora-leaderboard 1\nclassic 1\nclassic 2\n",             // the same id twice
+        "lumora-leaderboard 1\nclassic 10 x 3\n",    // its only line: a bad score
         "lumora-leaderboard 1\nbad%4 1\n",           // broken escape
         "lumora-leaderboard 1\nclassic 99999999999\n",  // out of range
+        "lumora-leaderboard 1\nclassic -5\ntimed 3 -1\n",  // negative scores only
     };
     for (const char* text : damaged) {
         fs::remove(path() + ".damaged");
@@ -108,6 +111,93 @@ TEST_F(LeaderboardFile, FileIsReplacedWholeNeverAppended) {
     b.submit("classic", 1);
     b.submit("classic", 2);
     EXPECT_EQ(read(path()), "lumora-leaderboard 1\nclassic 2 1\n");
-    for (const auto& e : fs::directory_iterator(dir))
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.path().filename() == engine::writerLockName()) continue;  // the writers' lock holds nothing
         EXPECT_EQ(e.path().filename(), LocalLeaderboard::fileName()) << "no temporary file left behind";
+    }
+}
+
+// Files written by other tools or edited by hand: line endings and a
+// byte-order mark are accepted, a repeated id is one board, and bad lines
+// are dropped by name while every good one is kept; nothing is moved aside.
+TEST_F(LeaderboardFile, GoodLinesAreKeptBesideBadOnes) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<int> classic, timed;
+        std::vector<std::string> named;  // what the message names, if anything
+    };
+    const Case cases[] = {
+        {"CRLF", "lumora-leaderboard 1\r\nclassic 30 20\r\ntimed 5\r\n", {30, 20}, {5}, {}},
+        {"byte-order mark", "\xEF\xBB\xBFlumora-leaderboard 1\nclassic 7\n", {7}, {}, {}},
+        {"repeated id", "lumora-leaderboard 1\nclassic 1 9\nclassic 5\n", {9, 5, 1}, {}, {}},
+        {"more than ten", "lumora-leaderboard 1\nclassic 1 2 3 4 5 6 7 8 9 10 11\n", {11, 10, 9, 8, 7, 6, 5, 4, 3, 2}, {}, {}},
+        {"a bad line among good ones", "lumora-leaderboard 1\nclassic 40\ntimed 1 x\nmoves -3\n", {40}, {},
+         {"line 3", "'x'", "line 4", "negative"}},
+        {"a broken id", "lumora-leaderboard 1\nbad%4 1\r\ntimed 8\n", {}, {8}, {"line 2", "id"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(c.text);
+        LocalLeaderboard b(dir.string());
+        EXPECT_EQ(b.best("classic"), c.classic);
+        EXPECT_EQ(b.best("timed"), c.timed);
+        EXPECT_TRUE(b.best("moves").empty());
+        if (c.named.empty()) {
+            EXPECT_EQ(b.loadProblem(), "");
+        }
+        for (const std::string& part : c.named) EXPECT_NE(b.loadProblem().find(part), std::string::npos) << b.loadProblem();
+        EXPECT_EQ(read(path()), c.text) << "left as it was until a score changes it";
+        EXPECT_FALSE(fs::exists(path() + ".damaged"));
+        fs::remove(path());
+    }
+}
+
+TEST_F(LeaderboardFile, NegativeScoresAreNotListed) {
+    LocalLeaderboard b(dir.string());
+    EXPECT_FALSE(b.submit("classic", -1));
+    EXPECT_TRUE(b.submit("classic", 0));
+    EXPECT_EQ(b.best("classic"), (std::vector<int>{0}));
+    EXPECT_EQ(read(path()), "lumora-leaderboard 1\nclassic 0\n");
+}
+
+TEST_F(LeaderboardFile, DamagedCopiesKeepTheirHistory) {
+    for (int i = 1; i <= 6; ++i) {
+        write("damaged " + std::to_string(i));
+        LocalLeaderboard b(dir.string());
+        EXPECT_TRUE(b.best("classic").empty());  // read on first use
+        EXPECT_NE(b.loadProblem().find("damaged"), std::string::npos);
+    }
+    EXPECT_EQ(read(path() + ".damaged"), "damaged 6");
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(read(path() + ".damaged." + std::to_string(k)), "damaged " + std::to_string(6 - k));
+    EXPECT_FALSE(fs::exists(path() + ".damaged.5"));
+}
+
+// A file that cannot be read may be whole: it is never moved or written
+// over; new scores live in memory and the session cannot end as a success.
+TEST_F(LeaderboardFile, UnreadableFileIsLeftAsItIs) {
+    const std::string text = "lumora-leaderboard 1\nclassic 500\n";
+    for (bool asLink : {false, true}) {
+        SCOPED_TRACE(asLink ? "a link" : "no read permission");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (asLink) {
+            std::ofstream(dir / "elsewhere") << text;
+            fs::create_symlink(dir / "elsewhere", path());
+        } else {
+            write(text);
+            ::chmod(path().c_str(), 0);
+        }
+        const int failedBefore = engine::failedSaves();
+        platform_test::WithoutReadOverride asIfNotRoot;
+        LocalLeaderboard b(dir.string());
+        EXPECT_FALSE(b.submit("classic", 9));
+        EXPECT_EQ(b.best("classic"), (std::vector<int>{9}));
+        EXPECT_NE(b.loadProblem().find("cannot be read"), std::string::npos) << b.loadProblem();
+        EXPECT_EQ(engine::failedSaves(), failedBefore + 1);
+        EXPECT_EQ(fs::is_symlink(path()), asLink);
+        ::chmod(path().c_str(), 0600);
+        EXPECT_EQ(read(path()), text);
+        EXPECT_FALSE(fs::exists(path() + ".damaged"));
+    }
 }

@@ -23,6 +23,8 @@ public:
         pid_ = fork();
         if (pid_ < 0) return false;
         if (pid_ == 0) {
+            // As from a shell: the test's own ignored SIGPIPE is not inherited.
+            signal(SIGPIPE, SIG_DFL);
             dup2(in[0], 0);
             dup2(out[1], 1);
             dup2(err[1], 2);
@@ -105,15 +107,18 @@ public:
         int status = 0;
         waitpid(pid_, &status, 0);
         waited_ = true;
+        killed_ = WIFSIGNALED(status);
         errors();
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
+    // After wait: whether a signal ended the process, rather than its own exit.
+    bool killed() const { return killed_; }
     pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
     int in_ = -1, out_ = -1, err_ = -1;
-    bool waited_ = false;
+    bool waited_ = false, killed_ = false;
     std::string buffer_, errText_;
 };
 
