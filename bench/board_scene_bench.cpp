@@ -35,6 +35,15 @@ struct Scene {
     }
 };
 
+// The scene replays the falls and the close-up of the move it shows: here
+// those of its board as it has been emptied by hand.
+void showsResultOfItsBoard(GameScene* s) {
+    core::Board b = s->coreBoard();
+    s->shown = {};
+    s->shown.falls = core::applyGravity(b);
+    s->shown.shifts = core::compactColumns(b);
+}
+
 void dropSelection(GameScene* s) {
     for (ChessSprite* t : s->selectedStars) t->release();
     s->selectedStars.clear();
@@ -67,6 +76,7 @@ void BM_SceneGravityHalfBoard(benchmark::State& state) {
         sc.fill(2);
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 10; ++c) s->board[r][c] = 0;
+        showsResultOfItsBoard(s);
         state.ResumeTiming();
         s->dropStar();
         state.PauseTiming();
@@ -86,6 +96,7 @@ void BM_SceneCompactionHalfBoard(benchmark::State& state) {
         sc.fill(3);
         for (int r = 0; r < 10; ++r)
             for (int c = 0; c < 5; ++c) s->board[r][c] = 0;
+        showsResultOfItsBoard(s);
         state.ResumeTiming();
         s->leftStar();
         state.PauseTiming();
@@ -107,6 +118,7 @@ void BM_SceneMoveOnFullBoard(benchmark::State& state) {
         while (core::findGroup(s->coreBoard(), cell / 10, cell % 10).size() < 2) ++cell;
         state.ResumeTiming();
         for (int c : core::findGroup(s->coreBoard(), cell / 10, cell % 10)) s->board[c / 10][c % 10] = 0;
+        showsResultOfItsBoard(s);
         s->dropStar();
         s->leftStar();
         state.PauseTiming();

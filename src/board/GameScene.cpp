@@ -78,6 +78,7 @@ bool GameScene::init() {
     gameMenu->setPosition(0, 0);
     gameMenu->setName("gameMenu");
     addChild(gameMenu, 0);
+    addUndoButton(W - 2.1f * Pw, Y, pad ? 0.68f : 0.75f);  // in the row, one step left of the bomb
 
     const float fontSize = pad ? 38 : 46;
     tipLabel = Label::createWithTTF(" ", settings::kFontFile, fontSize, TextHAlignment::CENTER);

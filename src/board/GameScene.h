@@ -13,6 +13,7 @@
 #include "engine/nodes/Sprite.h"
 
 #include "board/ChessSprite.h"
+#include "board/UndoHistory.h"
 #include "core/Board.h"
 #include "core/PlayState.h"
 #include "ui/GameText.h"
@@ -70,6 +71,14 @@ public:
     void menuPauseCallback(engine::Ref* sender);
     void menuStarCallback(engine::Ref* sender);
     void menuCancelCallback(engine::Ref* sender);
+    // Undo: takes the last move back for 1 coin (too few: the rewarded-advert
+    // offer); redo makes a move taken back again, for free, until a new move.
+    void menuUndoCallback(engine::Ref* sender);
+    void redoMove();
+    // A move can be taken back now: one was made, the board has not ended
+    // and none is being shown.
+    bool canUndo() const;
+    bool canRedo() const;
 
     // --- input and clock ----------------------------------------------------
     void gameEnable(bool on);
@@ -103,6 +112,8 @@ public:
     core::PlayState state;
     // The result of the board move being shown.
     core::MoveResult shown;
+    // The board moves that can be taken back and made again.
+    UndoHistory history;
 
     std::string className() const override { return "GameScene"; }
 
@@ -123,6 +134,7 @@ public:
     engine::Label* tipLabel = nullptr;
     engine::Menu* gameMenu = nullptr;
     engine::MenuItem* bombItem = nullptr;
+    engine::MenuItemSprite* undoItem = nullptr;  // left of the bomb (or the limit item)
     engine::Sprite* paintPanel = nullptr;
     std::vector<ChessSprite*> starVector;     // each retained
     std::vector<ChessSprite*> selectedStars;  // each retained
@@ -144,6 +156,14 @@ protected:
     core::MoveResult takeMove(const core::Move& move);
     // The mode's part of committing a taken move to the model.
     virtual void commitMove(const core::MoveResult& result);
+    // After an undo or a redo: the mode's counters, labels and model fields
+    // shown from `state`.
+    virtual void showPlayState() {}
+    // Puts `s` in place of the play state: the board's tiles, the mode's
+    // display and the model (saved).
+    void restoreState(const core::PlayState& s);
+    // The undo button, in the row of `y` at `x`, added to gameMenu.
+    void addUndoButton(float x, float y, float scale);
     // Starts showing a tap's or a bomb's result: the clearing, then the fall.
     void showClear(const core::MoveResult& result);
     // The refills of the move being shown: new stars grow in their cells.

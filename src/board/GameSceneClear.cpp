@@ -48,7 +48,10 @@ core::MoveResult GameScene::takeMove(const core::Move& move) {
     if (!result.applied) return result;
     const bool boardMove = move.kind == core::MoveKind::Tap || move.kind == core::MoveKind::Bomb ||
                            move.kind == core::MoveKind::Paint;
-    if (boardMove) stateBefore = before;
+    if (boardMove) {
+        stateBefore = before;
+        history.record(before, state);
+    }
     GameModel* model = GameModel::shareModel();
     if (result.coinsSpent) {
         model->coins = core::saturatingSub(model->coins, result.coinsSpent);

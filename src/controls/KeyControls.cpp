@@ -3,6 +3,9 @@
 #include <string>
 
 #include "board/BoardControls.h"
+#include "board/GameScene.h"
+#include "modes/ModeTable.h"
+#include "ui/ScreenArt.h"
 #include "controls/FocusTargets.h"
 #include "engine/core/Director.h"
 #include "engine/input/FocusRing.h"
@@ -70,6 +73,22 @@ void switchSound(Scene* scene) {
     model->sound = !model->sound;
 }
 
+// The board with nothing open over it, or null.
+GameScene* freeBoard(Scene* scene) {
+    auto* play = dynamic_cast<GameScene*>(scene);
+    return play && !openPanel(scene) ? play : nullptr;
+}
+
+// Ctrl+N: a new game of the mode being played, as the pause panel's replay.
+void newGame(Scene* scene) {
+    Node* panel = openPanel(scene);
+    if (!dynamic_cast<GameScene*>(scene) || (panel && !isClass(panel, "PauseLayer"))) return;
+    const ModeRow* mode = currentMode();
+    if (!mode) return;
+    playClick();
+    fadeToScene(mode->newGame());
+}
+
 }  // namespace
 
 Node* openPanel(Scene* scene) {
@@ -98,6 +117,25 @@ bool handleKey(const KeyEvent& e) {
         return true;
     case key::PadStart:
         if (!e.repeat) pauseOrResume(scene);
+        return true;
+    case key::Backspace:
+    case key::PadY:
+        if (GameScene* play = freeBoard(scene); play && !e.repeat) pressButton(play, "btn_undo_n.png");
+        return true;
+    case key::letter('z'):
+        if (!e.ctrl) return false;
+        if (GameScene* play = freeBoard(scene); play && !e.repeat) {
+            if (e.shift) play->redoMove();
+            else pressButton(play, "btn_undo_n.png");
+        }
+        return true;
+    case key::letter('y'):
+        if (!e.ctrl) return false;
+        if (GameScene* play = freeBoard(scene)) play->redoMove();
+        return true;
+    case key::letter('n'):
+        if (!e.ctrl) return false;
+        if (!e.repeat) newGame(scene);
         return true;
     case key::letter('h'):
         if (!plain) return false;

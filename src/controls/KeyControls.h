@@ -2,7 +2,9 @@
 // and Enter: Escape never discards progress (a board pauses, the pause panel
 // resumes, the level selection goes back to the menu, a dialog ignores it);
 // M switches the sound; the controller's B goes back as Escape does and its
-// Start pauses and resumes. Installed once at launch.
+// Start pauses and resumes; Ctrl+Z, Backspace and the controller's Y undo
+// (Shift+Ctrl+Z and Ctrl+Y redo); H shows the hint; Ctrl+N starts a new game
+// of the mode, as the pause panel's replay does. Installed once at launch.
 #pragma once
 
 namespace engine {

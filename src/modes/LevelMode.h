@@ -58,6 +58,7 @@ protected:
     LevelMode() = default;
     core::PlayState startState() const override;
     void commitMove(const core::MoveResult& result) override;
+    void showPlayState() override;  // after an undo or a redo
     void showOutcome() override;
 
 private:

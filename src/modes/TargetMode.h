@@ -46,5 +46,6 @@ protected:
     explicit TargetMode(bool isNewStart) : isNewStart(isNewStart) {}
     bool isNewStart = false;
     void commitMove(const core::MoveResult& result) override;
+    void showPlayState() override;  // after an undo or a redo
     void markReached();
 };

@@ -28,5 +28,6 @@ protected:
     TimeMode() = default;
     core::PlayState startState() const override;
     void commitMove(const core::MoveResult& result) override;
+    void showPlayState() override;  // after an undo or a redo
     void showOutcome() override;
 };

@@ -40,8 +40,10 @@ constexpr Row kTexts[] = {
     {TextId::NotConnected, "NOT CONNECTED", "不相连"},
     {TextId::ItemsHead, "ITEMS :", "道具 :"},
     {TextId::Items,
-     "BOMB OFF 3X3 STARS-3 COINS\nCHANGE THE COLOR OF A STAR-2 COINS\nADDING 3 MOVES-1 COIN\nADDING 5 SECONDS-1 COIN",
-     "- 炸掉 3x3 星星 - 3 个金币\n- 自选星星的颜色 - 2 个金币\n- 加 3 步 - 1 个金币\n- 加 5 秒 - 1 个金币"},
+     "BOMB OFF 3X3 STARS-3 COINS\nCHANGE THE COLOR OF A STAR-2 COINS\nADDING 3 MOVES-1 COIN\nADDING 5 SECONDS-1 COIN\n"
+     "UNDO THE LAST MOVE-1 COIN",
+     "- 炸掉 3x3 星星 - 3 个金币\n- 自选星星的颜色 - 2 个金币\n- 加 3 步 - 1 个金币\n- 加 5 秒 - 1 个金币\n"
+     "撤销上一步 - 1 个金币"},
 
     {TextId::YouWon, "YOU WON", "恭喜获胜"},
     {TextId::TryAgain, "TRY AGAIN", "再试一次"},
@@ -58,6 +60,7 @@ constexpr Row kTexts[] = {
     {TextId::BombCost, "BOMB COSTS 3 COINS", "炸弹花费 3 个金币"},
     {TextId::PaintTip, "CHANGE A STAR COLOR", "选择需要变色的星星"},
     {TextId::PaintCost, "PAINT COSTS 2 COINS", "变色花费 2 个金币"},
+    {TextId::UndoCost, "UNDO COSTS 1 COIN", "撤销花费 1 个金币"},
 
     {TextId::StageHud, "STAGE %d", "第 %d 关"},
     {TextId::TargetHud, "TARGET %d", "目标 %d"},

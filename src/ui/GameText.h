@@ -24,7 +24,7 @@ enum class TextId {
     YouWon, TryAgain, UsedMovesMeasure, UsedMoves, UsedOneMove, UsedSeconds, UsedOneSecond,
     OutOfTime, OutOfMoves,
     // the play scene's tip line
-    GroupPoints, BombTip, BombCost, PaintTip, PaintCost,
+    GroupPoints, BombTip, BombCost, PaintTip, PaintCost, UndoCost,
     // heads-up labels and banners of the modes
     StageHud, TargetHud, TimeHud, MovesHud, BestHud,
     ClassicBanner, BonusBanner, BonusMeasure, TimedBanner, MovesBanner,

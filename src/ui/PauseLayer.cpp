@@ -107,6 +107,7 @@ bool PauseLayer::buildTexts(float w, float h, bool wide) {
     Sprite* paint = imageOrEmpty(Sprite::createWithSpriteFrameName("btn_paint_n.png"));
     Sprite* addMove = imageOrEmpty(Sprite::createWithSpriteFrameName("btn_addMove_n.png"));
     Sprite* addTime = imageOrEmpty(Sprite::createWithSpriteFrameName("btn_addTime_n.png"));
+    Sprite* undo = imageOrEmpty(Sprite::createWithSpriteFrameName("btn_undo_n.png"));
     if (!rulesHead || !rules || !connectedCaption || !apartCaption || !itemsHead || !items)
         return false;
 
@@ -138,20 +139,27 @@ bool PauseLayer::buildTexts(float w, float h, bool wide) {
     itemsHead->setPosition(20, connectedCaption->getPositionY() - textHeight(connectedCaption) - 72);
     addChild(itemsHead);
 
-    // The icons keep the layout's steps (84, 86, 88 between them). The items
-    // text takes their mean step as its line pitch and is centred between the
-    // first and the last icon, so each line stands beside its own icon
-    // whatever the line box of the font is.
+    // The icons keep the layout's steps (84, 86, 88 between them, 88 to the
+    // undo line); on a tablet the five lines share the room of four and a
+    // half, so the list still ends above the buttons. The items text takes
+    // their mean step as its line pitch and is centred between the first and
+    // the last icon, so each line stands beside its own icon whatever the
+    // line box of the font is.
     const float bombY = itemsHead->getPositionY() - textHeight(itemsHead) - (wide ? 32 : 48);
-    const float iconY[4] = {bombY, bombY - 84, bombY - 84 - 86, bombY - 84 - 86 - 88};
+    constexpr int kLines = 5;
+    const float tabletStep = (84 + 86 + 88 + 40) / 4.0f;
+    const float steps[kLines - 1] = {wide ? tabletStep : 84, wide ? tabletStep : 86, wide ? tabletStep : 88,
+                                     wide ? tabletStep : 88};
+    float iconY[kLines] = {bombY};
+    for (int i = 1; i < kLines; ++i) iconY[i] = iconY[i - 1] - steps[i - 1];
     items->setAnchorPoint(left);
-    items->setPosition(110, (iconY[0] + iconY[3]) / 2);
-    setLinePitch(items, (iconY[0] - iconY[3]) / 3);
+    items->setPosition(110, (iconY[0] + iconY[kLines - 1]) / 2);
+    setLinePitch(items, (iconY[0] - iconY[kLines - 1]) / (kLines - 1));
     addChild(items);
 
-    Sprite* icons[4] = {bomb, paint, addMove, addTime};
-    const float iconScale[4] = {0.45f, 0.42f, 0.38f, 0.38f};
-    for (int i = 0; i < 4; ++i) {
+    Sprite* icons[kLines] = {bomb, paint, addMove, addTime, undo};
+    const float iconScale[kLines] = {0.45f, 0.42f, 0.38f, 0.38f, 0.4f};
+    for (int i = 0; i < kLines; ++i) {
         icons[i]->setScale(iconScale[i]);
         icons[i]->setPosition(i == 0 ? 58 : 54, iconY[i]);
         addChild(icons[i]);

@@ -166,23 +166,30 @@ TEST_P(PausePanelLayout, ItemIconsStandBesideTheirLines) {
 
     engine::Label* items = nullptr;
     std::vector<float> icons;
-    const char* frames[] = {"btn_bomb_n.png", "btn_paint_n.png", "btn_addMove_n.png", "btn_addTime_n.png"};
+    const char* frames[] = {"btn_bomb_n.png", "btn_paint_n.png", "btn_addMove_n.png", "btn_addTime_n.png",
+                            "btn_undo_n.png"};
+    constexpr int kLines = 5;
     for (const char* f : frames)
         for (engine::Node* n : pause->getChildren())
             if (auto* s = dynamic_cast<engine::Sprite*>(n); s && s->getImageName() == f) icons.push_back(s->getPositionY());
     for (engine::Node* n : pause->getChildren())
-        if (auto* l = dynamic_cast<engine::Label*>(n); l && std::count(l->getString().begin(), l->getString().end(), '\n') == 3)
+        if (auto* l = dynamic_cast<engine::Label*>(n);
+            l && std::count(l->getString().begin(), l->getString().end(), '\n') == kLines - 1)
             items = l;
     ASSERT_NE(items, nullptr);
-    ASSERT_EQ(icons.size(), 4u);
+    ASSERT_EQ(icons.size(), size_t(kLines));
 
     const float spacing = items->getLineSpacing();
-    const float lineHeight = (items->getContentSize().height - 3 * spacing) / 4;
+    const float lineHeight = (items->getContentSize().height - (kLines - 1) * spacing) / kLines;
     const engine::Rect box = items->getBoundingBox();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kLines; ++i) {
         const float lineCentre = box.maxY() - i * (lineHeight + spacing) - lineHeight / 2;
         EXPECT_NEAR(icons[size_t(i)], lineCentre, 4) << "line " << i + 1;
     }
+    // The list, its last line the undo, ends above the panel's buttons.
+    engine::MenuItem* resume = harness->findItem("btn_continue_n.png");
+    ASSERT_NE(resume, nullptr);
+    EXPECT_GT(box.minY(), resume->getBoundingBox().maxY());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PausePanelLayout, ::testing::ValuesIn(kPanelShapes),

@@ -1,0 +1,65 @@
+// What each mode shows again after an undo or a redo: its counters and
+// labels from the play state, and the model fields its commit keeps.
+#include "core/Goals.h"
+#include "model/GameModel.h"
+#include "modes/LevelMode.h"
+#include "modes/MoveMode.h"
+#include "modes/TargetMode.h"
+#include "modes/TimeMode.h"
+#include "ui/ScreenText.h"
+
+using namespace engine;
+
+namespace {
+
+const Color4B kGreen(1, 253, 126, 255);  // a reached goal
+const Color4B kWhite(255, 255, 255, 255);
+
+}  // namespace
+
+void TargetMode::showPlayState() {
+    score = state.score;
+    isReached = score >= target;  // the cheer is not played again
+    if (scoreLabel) {
+        scoreLabel->setString(formatText("%d", score));
+        scoreLabel->setTextColor(isReached ? kGreen : kWhite);
+    }
+    GameModel::shareModel()->stageScore = state.score;
+}
+
+void TimeMode::showPlayState() {
+    score = state.score;
+    setLabelText(scoreLabel, std::to_string(score));
+}
+
+void MoveMode::showPlayState() {
+    score = state.score;
+    moves = state.limit.left;
+    setLabelText(scoreLabel, std::to_string(score));
+    setLabelText(movesLabel, formatText(TextId::MovesHud, moves));
+}
+
+void LevelMode::showPlayState() {
+    score = state.score;
+    if (state.limit.kind == core::LimitKind::Moves) {
+        moves = state.limit.left;
+        showMoves();
+    }
+    const int type = state.goal.type;
+    if (core::goalHasScore(type) && needLabel1) {
+        needLabel1->setString(formatText("%d/%d", score, need1));
+        needLabel1->setTextColor(score >= need1 ? kGreen : kWhite);
+    }
+    for (int slot = 1; slot <= 4; ++slot) {
+        if (!core::goalReadsSlot(type, slot) || (slot == 1 && core::goalHasScore(type))) continue;
+        int& count = *slotCount(slot);
+        count = state.goal.need[slot];
+        if (Label* label = *slotLabel(slot)) {
+            label->setString(formatText("%d", count));
+            label->setTextColor(count == 0 ? kGreen : kWhite);
+        }
+    }
+    isReached = state.reached;
+    GameModel::shareModel()->levelUsed = state.used;
+    showGoalTitle();
+}
