@@ -94,6 +94,7 @@ void BoardControls::showHintNow() {
 
 void BoardControls::update(float dt) {
     if (scene_->undoItem) scene_->undoItem->setEnabled(scene_->canUndo());  // dimmed with nothing to take back
+    scene_->fitTipBesideUndo();
     const core::Board now = scene_->coreBoard();
     if (!seenOnce_ || !(now == seen_)) {  // a move: any hint and answer are for the old board
         seen_ = now;

@@ -28,6 +28,20 @@ void GameScene::addUndoButton(float x, float y, float scale) {
     gameMenu->addItem(undoItem);
 }
 
+void GameScene::fitTipBesideUndo() {
+    if (!tipLabel || !undoItem) return;
+    if (tipBaseScale_ <= 0) tipBaseScale_ = tipLabel->getScale();
+    const Rect button = undoItem->getBoundingBox();
+    const float x = tipLabel->getPositionX(), y = tipLabel->getPositionY();
+    const Size text = tipLabel->getContentSize();
+    const float half = text.height * tipBaseScale_ / 2;
+    float scale = tipBaseScale_;
+    const float room = button.minX() - 8 - x;  // from the centre to just left of the button
+    if (y + half > button.minY() && y - half < button.maxY() && text.width * scale / 2 > room && room > 0)
+        scale = 2 * room / text.width;
+    if (scale != tipLabel->getScale()) tipLabel->setScale(scale);
+}
+
 bool GameScene::canUndo() const { return history.canUndo() && !state.over && !isMoving; }
 
 bool GameScene::canRedo() const { return history.canRedo() && !state.over && !isMoving; }
