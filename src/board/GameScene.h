@@ -169,6 +169,11 @@ public:
     // A tip line in the undo button's row (the adventure's goal title) is
     // drawn smaller when its text would reach the button, keeping its centre.
     void fitTipBesideUndo();
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld, float parentOpacity,
+               const engine::Color3B& parentColor) override;  // the tip fitted first
+    // The board or its input switch changed: the undo button's state and
+    // the hint's wait follow.
+    void boardChanged();
 protected:
     // Starts showing a tap's or a bomb's result: the clearing, then the fall.
     void showClear(const core::MoveResult& result);

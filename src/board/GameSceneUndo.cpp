@@ -1,6 +1,7 @@
 // Undo and redo on the play scene: the undo button left of the bomb, its
 // price, and putting a play state from the history back on the board.
 #include "app/AdUser.h"
+#include "board/BoardControls.h"
 #include "board/GameScene.h"
 #include "model/GameModel.h"
 
@@ -42,6 +43,17 @@ void GameScene::fitTipBesideUndo() {
     if (scale != tipLabel->getScale()) tipLabel->setScale(scale);
 }
 
+void GameScene::visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity,
+                      const Color3B& parentColor) {
+    fitTipBesideUndo();
+    Scene::visit(renderer, parentToWorld, parentOpacity, parentColor);
+}
+
+void GameScene::boardChanged() {
+    if (undoItem) undoItem->setEnabled(canUndo());  // dimmed with nothing to take back
+    if (BoardControls* controls = BoardControls::of(this)) controls->poke();
+}
+
 bool GameScene::canUndo() const { return history.canUndo() && !state.over && !isMoving; }
 
 bool GameScene::canRedo() const { return history.canRedo() && !state.over && !isMoving; }
@@ -74,6 +86,7 @@ void GameScene::restoreState(const core::PlayState& s) {
     setBoard(types);  // new tiles, shown at once
     state = s;
     state.coins = GameModel::shareModel()->coins;
+    boardChanged();
     showPlayState();
     saveGame();  // the classic mode stores the board
     GameModel::shareModel()->commitSave();
