@@ -13,12 +13,23 @@ namespace engine {
 
 namespace {
 
-// Checks the header, then decodes the PNG from `rw` (which it closes).
+// Checks the header and the chunks' lengths, then decodes the PNG from
+// `rw` (which it closes).
 bool decodePngStream(SDL_RWops* rw, const std::string& name, Image& out, std::string& error) {
     uint8_t head[kPngHeaderBytes];
     const size_t got = SDL_RWread(rw, head, 1, sizeof head);
     std::string cause;
-    if (!checkPngHeader(head, got, cause) || SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
+    auto readAt = [rw](uint64_t offset, uint8_t* out, size_t n) {
+        return SDL_RWseek(rw, Sint64(offset), RW_SEEK_SET) == Sint64(offset) && SDL_RWread(rw, out, 1, n) == n;
+    };
+    const Sint64 size = SDL_RWsize(rw);
+    bool ok = checkPngHeader(head, got, cause);
+    if (ok && size < 0) {
+        cause = "its size cannot be read";
+        ok = false;
+    }
+    ok = ok && checkPngChunks(uint64_t(size), readAt, cause) && SDL_RWseek(rw, 0, RW_SEEK_SET) == 0;
+    if (!ok) {
         SDL_RWclose(rw);
         error = "cannot read image \"" + name + "\": " + (cause.empty() ? SDL_GetError() : cause);
         return false;

@@ -38,4 +38,23 @@ bool checkPngHeader(const uint8_t* data, size_t size, std::string& cause) {
     return true;
 }
 
+bool checkPngChunks(uint64_t size, const ReadAt& readAt, std::string& cause) {
+    uint64_t at = 8;  // after the signature
+    while (true) {
+        uint8_t head[8];
+        if (at + 12 > size || !readAt(at, head, sizeof head)) {
+            cause = "it ends before its last chunk";
+            return false;
+        }
+        const uint64_t length = bigEndian(head);
+        const std::string type(reinterpret_cast<const char*>(head + 4), 4);
+        if (length > 0x7fffffffu || length > size - at - 12) {
+            cause = "its chunk of " + std::to_string(length) + " bytes runs past the end of the file";
+            return false;
+        }
+        if (type == "IEND") return true;
+        at += 12 + length;
+    }
+}
+
 }  // namespace engine

@@ -116,3 +116,38 @@ TEST(ImageHeader, PngInMemoryIsCheckedToo) {
     EXPECT_NE(error.find("\"huge\""), std::string::npos) << error;
     EXPECT_NE(error.find("30000 x 30000"), std::string::npos) << error;
 }
+
+// The decoder reads on for ever past the end of a file whose chunk claims
+// more bytes than there are: such files, and files cut off before their
+// last chunk, are refused before it sees them; what follows the last chunk
+// is left alone.
+TEST(ImageHeader, ChunksRunningPastTheEndAreRefused) {
+    TempDir dir;
+    platform_test::savePng(platform_test::solidImage(4, 3, 0x336699ff), dir.file("good.png"));
+    const std::string good = dir.read("good.png");
+    std::string overlong = good;
+    overlong[33 + 1] = '\x7f';  // the chunk after the header claims ~8 MB
+    struct Case { std::string name, bytes; const char* cause; };
+    const Case cases[] = {
+        {"overlong.png", overlong, "runs past the end"},
+        {"cut.png", good.substr(0, good.size() - 12), "ends before its last chunk"},
+        {"cut-in-a-chunk.png", good.substr(0, good.size() - 13), "runs past the end"},  // into the last data chunk
+        {"header-only.png", good.substr(0, 33), "ends before its last chunk"},
+    };
+    for (const Case& c : cases) {
+        dir.write(c.name, c.bytes);
+        Image img;
+        std::string error;
+        EXPECT_FALSE(Image::loadPng(dir.file(c.name), img, error)) << c.name;
+        EXPECT_NE(error.find(c.name), std::string::npos) << error;
+        EXPECT_NE(error.find(c.cause), std::string::npos) << c.name << ": " << error;
+        EXPECT_FALSE(Image::decodePng(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), c.name, img,
+                                      error))
+            << c.name;
+    }
+    dir.write("trailing.png", good + "junk after the end");
+    Image img;
+    std::string error;
+    EXPECT_TRUE(Image::loadPng(dir.file("trailing.png"), img, error)) << error;
+    EXPECT_EQ(img.width, 4);
+}

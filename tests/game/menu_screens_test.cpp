@@ -5,8 +5,10 @@
 #include "classic_fixture.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
+#include "PictureCheck.h"
 #include "engine/platform/Device.h"
 #include "modes/OverScene.h"
 #include "ui/MenuScene.h"
@@ -57,12 +59,21 @@ protected:
     void SetUp() override {
         frame = GetParam().frame;
         language = GetParam().language;
+        // The pictures are checked on every run: kept in LUMORA_SCREENSHOT_DIR
+        // when it is set, else in a folder of this test's own.
         const char* dir = std::getenv("LUMORA_SCREENSHOT_DIR");
         if (dir && *dir) {
             shotDir = dir;
-            screenshots = true;
+        } else {
+            std::string pattern = (std::filesystem::temp_directory_path() / "screens-XXXXXX").string();
+            if (mkdtemp(pattern.data())) shotDir = ownDir = pattern;
         }
+        screenshots = !shotDir.empty();
         launchGame();
+    }
+    void TearDown() override {
+        ClassicTest::TearDown();
+        if (!ownDir.empty()) std::filesystem::remove_all(ownDir);
     }
 
     // Checks the labels and menu items in `root` against the screen and
@@ -101,11 +112,32 @@ protected:
                 EXPECT_FALSE(dx > 0.2f * minW && dy > 0.3f * minH) << screen << ": \"" << texts[i].first->getString() << "\" overlaps \""
                                                << texts[j].first->getString() << "\"";
             }
-        if (!shotDir.empty())
-            EXPECT_TRUE(harness->screenshot(shotDir + "/" + screen + "-" + GetParam().name + ".png")) << screen;
+        if (shotDir.empty()) return;
+        // The picture: the window's size, not blank, and every text of the
+        // topmost layer (a dialog may cover those below) drawn where its label stands.
+        const std::string path = shotDir + "/" + screen + "-" + GetParam().name + ".png";
+        ASSERT_TRUE(harness->screenshot(path)) << screen;
+        picture::Shot shot;
+        ASSERT_TRUE(shot.load(path, frame)) << screen << " " << shot.error;
+        EXPECT_TRUE(shot.isVaried()) << screen;
+        // Drawn: the box looks different with the topmost layer's texts hidden.
+        const engine::Node* top = texts.empty() ? nullptr : layerOf(texts.back().first);
+        for (const auto& [label, box] : texts)
+            if (layerOf(label) == top) label->setVisible(false);
+        const std::string bare = shotDir + "/" + screen + "-" + GetParam().name + "-bare.png";
+        ASSERT_TRUE(harness->screenshot(bare));
+        picture::Shot without;
+        ASSERT_TRUE(without.load(bare, frame)) << without.error;
+        std::filesystem::remove(bare);
+        for (const auto& [label, box] : texts)
+            if (layerOf(label) == top) {
+                label->setVisible(true);
+                EXPECT_TRUE(shot.differsIn(without, box)) << screen << ": \"" << label->getString() << "\" is not drawn";
+            }
     }
 
     std::string shotDir;
+    std::string ownDir;  // made for this test, removed after it
 };
 
 TEST_P(Screens, MenuAndSettings) {
@@ -115,6 +147,23 @@ TEST_P(Screens, MenuAndSettings) {
     harness->tap(harness->center(menu->showItem));
     harness->advance(0.4f);
     check("menu-settings", menu);
+
+
+    // The mode's title and description fade out: gone from the picture too
+    // (check has seen them drawn before).
+    if (shotDir.empty()) return;
+    harness->advance(4.0f);
+    const std::string faded = shotDir + "/menu-faded-" + GetParam().name + ".png";
+    ASSERT_TRUE(harness->screenshot(faded));
+    menu->modeLabel->setVisible(false);
+    menu->descLabel->setVisible(false);
+    const std::string hidden = shotDir + "/menu-hidden-" + GetParam().name + ".png";
+    ASSERT_TRUE(harness->screenshot(hidden));
+    picture::Shot after, none;
+    ASSERT_TRUE(after.load(faded, frame) && none.load(hidden, frame));
+    EXPECT_FALSE(after.differsIn(none, worldBox(menu->modeLabel)));
+    EXPECT_FALSE(after.differsIn(none, worldBox(menu->descLabel)));
+    std::filesystem::remove(hidden);
 }
 
 TEST_P(Screens, RatingRequest) {
