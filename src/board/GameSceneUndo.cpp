@@ -3,6 +3,7 @@
 #include "app/AdUser.h"
 #include "board/GameScene.h"
 #include "model/GameModel.h"
+#include "ui/ScreenArt.h"
 
 using namespace engine;
 
@@ -34,7 +35,7 @@ bool GameScene::canRedo() const { return history.canRedo() && !state.over && !is
 
 void GameScene::menuUndoCallback(Ref*) {
     GameModel* model = GameModel::shareModel();
-    model->playEffect("s_button.mp3");
+    playClick();
     if (!canUndo()) return;
     if (model->coins < kUndoCost) {  // paid as the items are: too few coins ask for an advert
         AdUser::sharedUser()->showRewardedAd();
@@ -48,7 +49,7 @@ void GameScene::menuUndoCallback(Ref*) {
 
 void GameScene::redoMove() {
     if (!canRedo() || !gameMenu || !gameMenu->isEnabled()) return;
-    GameModel::shareModel()->playEffect("s_button.mp3");
+    playClick();
     isBomb = isPaint = false;
     restoreState(history.redo(state));
     clearTip();
