@@ -1,6 +1,7 @@
 // The play scene's own work for one move on a full board: the group search
-// over the tiles, and the gravity pass and compaction replayed on the tiles
-// (each one-cell move a MoveBy).
+// over the tiles, and the gravity pass and compaction computed and replayed
+// on the tiles (each one-cell move a MoveBy). Every iteration drains the
+// autorelease pool, as a frame does, so what it made is freed in it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,6 +9,8 @@
 #include "app/AppDelegate.h"
 #include "board/GameScene.h"
 #include "engine/core/Director.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/Device.h"
 #include "engine/testing/Harness.h"
 #include "model/GameModel.h"
 
@@ -44,6 +47,20 @@ void showsResultOfItsBoard(GameScene* s) {
     s->shown.shifts = core::compactColumns(b);
 }
 
+// Every tile off the board and freed, with what the move made.
+void clearTiles(GameScene* s) {
+    s->stopAllActions();
+    for (ChessSprite* t : s->starVector) {
+        t->stopAllActions();
+        t->removeFromParent();
+        t->release();
+    }
+    s->starVector.clear();
+    for (auto& row : s->boardStars)
+        for (auto& t : row) t = nullptr;
+    engine::drainAutoreleasePool();
+}
+
 void dropSelection(GameScene* s) {
     for (ChessSprite* t : s->selectedStars) t->release();
     s->selectedStars.clear();
@@ -67,7 +84,8 @@ void BM_SceneGroupSearchOneColour(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneGroupSearchOneColour);
 
-// Bottom half of every column emptied: 250 one-cell MoveBy, then the after-fall step.
+// Bottom half of every column emptied: the gravity pass over the board (50
+// stars fall 5 rows) and its 250 one-cell MoveBy on the tiles.
 void BM_SceneGravityHalfBoard(benchmark::State& state) {
     Scene sc;
     GameScene* s = sc.scene;
@@ -76,18 +94,20 @@ void BM_SceneGravityHalfBoard(benchmark::State& state) {
         sc.fill(2);
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 10; ++c) s->board[r][c] = 0;
-        showsResultOfItsBoard(s);
         state.ResumeTiming();
+        showsResultOfItsBoard(s);
         s->dropStar();
         state.PauseTiming();
         s->stopAllActions();
         for (ChessSprite* t : s->starVector) t->stopAllActions();
+        engine::drainAutoreleasePool();
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_SceneGravityHalfBoard);
 
-// Five empty columns left of five full ones: 250 one-column MoveBy.
+// Five empty columns left of five full ones: the compaction over the board
+// and its 250 one-column MoveBy on the tiles.
 void BM_SceneCompactionHalfBoard(benchmark::State& state) {
     Scene sc;
     GameScene* s = sc.scene;
@@ -96,41 +116,53 @@ void BM_SceneCompactionHalfBoard(benchmark::State& state) {
         sc.fill(3);
         for (int r = 0; r < 10; ++r)
             for (int c = 0; c < 5; ++c) s->board[r][c] = 0;
-        showsResultOfItsBoard(s);
         state.ResumeTiming();
+        showsResultOfItsBoard(s);
         s->leftStar();
         state.PauseTiming();
         for (ChessSprite* t : s->starVector) t->stopAllActions();
+        engine::drainAutoreleasePool();
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_SceneCompactionHalfBoard);
 
-// A typical move on a full random board: the tapped group's cells emptied,
-// then the gravity pass and the compaction on the tiles.
+// A typical move on a full board: the board is dealt from a fixed seed, the
+// move taken is its largest group (every move clears a group of two or
+// more; the counter says how many stars on average), then its cells are
+// emptied, and the gravity pass and the compaction run on the tiles.
 void BM_SceneMoveOnFullBoard(benchmark::State& state) {
     Scene sc;
     GameScene* s = sc.scene;
+    engine::setRandomSeed(7);
+    long cleared = 0;
     for (auto _ : state) {
         state.PauseTiming();
         s->drawStar(10, 10);
-        int cell = 0;
-        while (core::findGroup(s->coreBoard(), cell / 10, cell % 10).size() < 2) ++cell;
+        int best = -1;
+        size_t bestSize = 1;
+        for (int cell = 0; cell < 100; ++cell) {
+            size_t n = core::findGroup(s->coreBoard(), cell / 10, cell % 10).size();
+            if (n > bestSize) best = cell, bestSize = n;
+        }
+        if (best < 0) {  // a board without a pair: deal again
+            clearTiles(s);
+            state.ResumeTiming();
+            continue;
+        }
         state.ResumeTiming();
-        for (int c : core::findGroup(s->coreBoard(), cell / 10, cell % 10)) s->board[c / 10][c % 10] = 0;
+        const core::CellList group = core::findGroup(s->coreBoard(), best / 10, best % 10);
+        for (uint8_t c : group) s->board[c / 10][c % 10] = 0;
+        cleared += long(group.size());
         showsResultOfItsBoard(s);
         s->dropStar();
         s->leftStar();
         state.PauseTiming();
-        s->stopAllActions();
-        for (ChessSprite* t : s->starVector) {
-            t->stopAllActions();
-            t->removeFromParent();
-            t->release();
-        }
-        s->starVector.clear();
+        clearTiles(s);
         state.ResumeTiming();
     }
+    state.counters["stars_cleared"] = benchmark::Counter(double(cleared), benchmark::Counter::kAvgIterations);
+    engine::useSystemRandom();
 }
 BENCHMARK(BM_SceneMoveOnFullBoard);
 

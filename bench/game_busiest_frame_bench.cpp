@@ -4,11 +4,13 @@
 // while it scrolls.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/AppDelegate.h"
 #include "board/GameScene.h"
 #include "engine/core/Director.h"
+#include "engine/nodes/Particles.h"
 #include "engine/nodes/ScrollView.h"
 #include "engine/platform/Renderer.h"
 #include "engine/testing/Harness.h"
@@ -37,7 +39,9 @@ struct NullDrawnGame {
 };
 
 // Every star of a full board bursts in the same frame; the frames that follow
-// carry all 100 bursts through their life.
+// carry all 100 bursts through their life (about 2 s), and only once the
+// last has ended does the board burst again, so at most the stated 1200
+// particles live at once (the counters give the average and the most).
 void BM_FrameWithHundredBursts(benchmark::State& state) {
     NullDrawnGame game;
     GameModel::shareModel()->gameMode = 1;
@@ -48,13 +52,27 @@ void BM_FrameWithHundredBursts(benchmark::State& state) {
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c) types[r][c] = 1 + (r + c) % 5;
     scene->setBoard(types);
-    int frame = 0;
+    auto alive = [scene] {
+        int n = 0;
+        for (engine::Node* child : scene->getChildren())
+            if (auto* p = dynamic_cast<engine::ParticleExplosion*>(child)) n += p->getParticleCount();
+        return n;
+    };
+    int most = 0, live = 0;
+    long total = 0;
     for (auto _ : state) {
-        if (frame++ % 60 == 0)
+        if (live == 0)  // the last bursts have ended
             for (int r = 0; r < 10; ++r)
                 for (int c = 0; c < 10; ++c) scene->createParticle(scene->cellPosition(r, c), types[r][c]);
         game.harness->step(1.0f / 60);
+        state.PauseTiming();
+        live = alive();
+        most = std::max(most, live);
+        total += live;
+        state.ResumeTiming();
     }
+    state.counters["particles_avg"] = benchmark::Counter(double(total), benchmark::Counter::kAvgIterations);
+    state.counters["particles_most"] = most;
 }
 BENCHMARK(BM_FrameWithHundredBursts)->Unit(benchmark::kMicrosecond);
 

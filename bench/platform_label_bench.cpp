@@ -4,21 +4,31 @@
 
 #include <string>
 
+#include "app/Settings.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/nodes/Label.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Font.h"
 #include "engine/platform/Renderer.h"
+#include "engine/testing/Harness.h"
 
 namespace {
 
 using namespace engine;
 
-const char* kFont = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+// The game's own font, from the built assets, as its screens use it.
+const char* kFont = settings::kFontFile;
 
 // Arg 0: drawn to the null renderer (text rasterised into textures, no
 // pixels composited: the work of building the screen). Arg 1: drawn by the
 // software renderer of screenshots into a 1080 x 1920 frame.
 void BM_Build120LabelsAndDraw(benchmark::State& state) {
+    FileUtils::getInstance()->setAssetsDirectory(builtAssetsDirectory());
+    if (!Font::get(kFont, 40)) {
+        state.SkipWithError("the game's font is not in the built assets");
+        return;
+    }
     auto renderer = state.range(0) ? makeOffscreenRenderer(1080, 1920) : makeNullRenderer();
     renderer->setViewport(1.08f, 1080, 1920);
     const char* texts[] = {"Level", "关卡", "Score", "分数", "Target", "目标", "Coins", "金币"};

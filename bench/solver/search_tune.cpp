@@ -6,7 +6,8 @@
 //   search_tune FILE RULES --greedy 1    the largest group first, for comparison
 //   search_tune --lumora100 SECONDS FIRST LAST   seeded 10 x 10 boards, 5 colours, lumora
 //       rules: per board the hint's line, the line of SECONDS, the player who always takes
-//       the hint, the player who always takes the largest group, the hint's milliseconds
+//       the hint, the player who always takes the largest group, the hint's processor
+//       milliseconds (slowest); with a sixth argument HINT_NODES only the hint's line at that budget
 #include "core/search/Replay.h"
 #include "core/search/Search.h"
 #include "solve/BoardFile.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <time.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -46,6 +48,13 @@ int64_t greedyScore(const search::Board& start, search::RuleSet rules) {
     }
 }
 
+// Processor time of this thread: the hint's cost without the machine's other load.
+double cpuMs() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // The largest group's first cell in reading order from the bottom left.
 bool largestGroup(const search::Board& board, search::RuleSet rules, search::Move& out) {
     int bestRemoved = 0;
@@ -63,9 +72,9 @@ int64_t playAlways(const search::Board& start, search::RuleSet rules, bool hint,
     search::Board board = start;
     for (;;) {
         search::Move m;
-        const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = cpuMs();
         const bool any = hint ? search::hintMove(board, rules, m) : largestGroup(board, rules, m);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms = cpuMs() - cpu0;
         if (hint) slowestMs = std::max(slowestMs, ms);
         if (!any) return search::replayLine(start, rules, line).score;
         line.push_back(m);
@@ -73,7 +82,7 @@ int64_t playAlways(const search::Board& start, search::RuleSet rules, bool hint,
     }
 }
 
-int lumora100(double seconds, int first, int last) {
+int lumora100(double seconds, int first, int last, uint64_t hintNodes) {
     const auto rules = search::RuleSet::Lumora;
     for (int k = first; k <= last; ++k) {
         std::mt19937 rng{unsigned(k)};
@@ -81,11 +90,21 @@ int lumora100(double seconds, int first, int last) {
         for (uint8_t& c : board.cells) c = uint8_t(1 + rng() % 5);
         search::Budget timed;
         timed.seconds = seconds;
-        const int64_t hintLine = search::bestLine(board, rules, search::hintBudget()).score;
-        const int64_t timedLine = search::bestLine(board, rules, timed).score;
-        double slowest = 0;
-        const int64_t hintPlayer = playAlways(board, rules, true, slowest);
-        const int64_t greedyPlayer = playAlways(board, rules, false, slowest);
+        search::Budget hint = search::hintBudget();
+        if (hintNodes > 0) hint.nodes = hintNodes;
+        // Other weights for a trial: LUMORA_TUNE_WEIGHTS=colours,groups,singles,spread
+        if (const char* w = std::getenv("LUMORA_TUNE_WEIGHTS")) {
+            hint.weights = search::defaultWeights(rules);
+            std::sscanf(w, "%lf,%lf,%lf,%lf", &hint.weights->colours, &hint.weights->groups,
+                        &hint.weights->singles, &hint.weights->spread);
+        }
+        const double cpu0 = cpuMs();
+        const int64_t hintLine = search::bestLine(board, rules, hint).score;
+        double slowest = cpuMs() - cpu0;
+        const int64_t timedLine = seconds > 0 ? search::bestLine(board, rules, timed).score : 0;
+        const bool players = hintNodes == 0;
+        const int64_t hintPlayer = players ? playAlways(board, rules, true, slowest) : 0;
+        const int64_t greedyPlayer = players ? playAlways(board, rules, false, slowest) : 0;
         std::printf("%d %lld %lld %lld %lld %.1f\n", k, (long long)hintLine, (long long)timedLine,
                     (long long)hintPlayer, (long long)greedyPlayer, slowest);
         std::fflush(stdout);
@@ -96,8 +115,9 @@ int lumora100(double seconds, int first, int last) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::string(argv[1]) == "--lumora100")
-        return lumora100(std::atof(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    if ((argc == 5 || argc == 6) && std::string(argv[1]) == "--lumora100")
+        return lumora100(std::atof(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                         argc == 6 ? std::strtoull(argv[5], nullptr, 10) : 0);
     if (argc < 3) {
         std::fprintf(stderr, "usage: search_tune FILE RULES [options]\n");
         return 2;
@@ -105,6 +125,7 @@ int main(int argc, char** argv) {
     auto rules = search::parseRuleSet(argv[2]);
     if (!rules) return 2;
     search::Budget budget;
+    budget.weights = search::defaultWeights(*rules);
     std::vector<int> picked;
     bool greedy = false;
     for (int i = 3; i + 1 < argc; i += 2) {
@@ -113,12 +134,13 @@ int main(int argc, char** argv) {
         if (opt == "--time") budget.seconds = std::atof(v);
         else if (opt == "--nodes") budget.nodes = std::strtoull(v, nullptr, 10);
         else if (opt == "--threads") budget.threads = std::atoi(v);
-        else if (opt == "--colours") budget.weights.colours = std::atof(v);
-        else if (opt == "--groups") budget.weights.groups = std::atof(v);
-        else if (opt == "--singles") budget.weights.singles = std::atof(v);
-        else if (opt == "--spread") budget.weights.spread = std::atof(v);
+        else if (opt == "--colours") budget.weights->colours = std::atof(v);
+        else if (opt == "--groups") budget.weights->groups = std::atof(v);
+        else if (opt == "--singles") budget.weights->singles = std::atof(v);
+        else if (opt == "--spread") budget.weights->spread = std::atof(v);
         else if (opt == "--greedy") greedy = std::atoi(v) != 0;
-        else if (opt == "--keep") budget.weights.keep = std::atof(v);
+        else if (opt == "--bonus") budget.weights->bonus = std::atof(v);
+        else if (opt == "--keep") budget.weights->keep = std::atof(v);
         else if (opt == "--seed") budget.seed = std::strtoull(v, nullptr, 10);
         else if (opt == "--boards") {
             std::stringstream list(v);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -68,10 +69,20 @@ bool WindowLoop::start() {
     Director* director = Director::getInstance();
     view_ = dynamic_cast<WindowView*>(director->getOpenGLView());
     if (!view_) {
-        GLView* made = GLView::create(options.windowTitle.empty() ? appIdentity().title : options.windowTitle);
-        view_ = dynamic_cast<WindowView*>(made);
+        // Hidden until its first frame is drawn; the first scene's art is
+        // read on other threads while the GL context is being made.
+        WindowOpening how;
+        how.hidden = true;
+        how.beforeRenderer = [this](const Size& drawable) {
+            fitArtTo(drawable);
+            TextureCache::getInstance()->prefetch(app_.firstSceneArt());
+        };
+        view_ = WindowView::open(options.windowTitle.empty() ? appIdentity().title : options.windowTitle,
+                                 options.frameSize, how);
         if (!view_) return false;  // the reason is logged
+        view_->autorelease();
         director->setOpenGLView(view_);
+        hidden_ = true;
     }
     director->setRenderer(&view_->renderer());
     openGameControllers();  // keys and the mouse work without it
@@ -82,7 +93,7 @@ bool WindowLoop::start() {
         return false;
     }
     started_ = true;
-    last_ = startedAt_ = SDL_GetPerformanceCounter();
+    last_ = SDL_GetPerformanceCounter();
     if (const char* log = std::getenv(appVariable("FRAME_LOG").c_str()); log && *log) {
         frameLog_ = std::fopen(log, "w");
         if (!frameLog_) logMessage(std::string("cannot write the frame log \"") + log + "\"");
@@ -145,11 +156,13 @@ void WindowLoop::catchUp() {
     frame(std::min(elapsed, next + kStall));
 }
 
-void WindowLoop::fitArtToWindow() {
+void WindowLoop::fitArtToWindow() { fitArtTo(view_->drawableSize()); }
+
+void WindowLoop::fitArtTo(const Size& drawable) {
     // Pixels per design unit on screen, rounded up to an eighth: the art is
     // held at that scale (at most its own), and read again larger when the
     // window grows (full screen, a resize), so it never looks soft.
-    const float scale = letterboxFor(view_->drawableSize()).scale;
+    const float scale = letterboxFor(drawable).scale;
     if (scale > 0) TextureCache::getInstance()->setArtScale(std::min(1.0f, std::ceil(scale * 8) / 8));
 }
 
@@ -162,11 +175,14 @@ void WindowLoop::trimArtAfterSceneChange() {
 }
 
 void WindowLoop::logFrame() {
-    // One line a frame drawn: when it began and how long it took, in ms
-    // since the loop started (for the measuring scripts in bench/).
+    // One line a frame drawn, for the measuring scripts in bench/: when it
+    // was on screen (ms since the Unix epoch, comparable with the time the
+    // process was started) and how long it took to make (ms).
     const double freq = double(SDL_GetPerformanceFrequency());
     const Uint64 now = SDL_GetPerformanceCounter();
-    std::fprintf(frameLog_, "%.3f %.3f\n", double(last_ - startedAt_) * 1000 / freq, double(now - last_) * 1000 / freq);
+    const double shown = std::chrono::duration<double, std::milli>(
+                             std::chrono::system_clock::now().time_since_epoch()).count();
+    std::fprintf(frameLog_, "%.3f %.3f\n", shown, double(now - last_) * 1000 / freq);
     std::fflush(frameLog_);
 }
 
@@ -179,6 +195,14 @@ void WindowLoop::frame(double seconds) {
     Letterbox lb = letterboxFor(view_->drawableSize());
     view_->renderer().setViewport(lb.scale, lb.frameW, lb.frameH, lb.offX, lb.offY);
     director->tick(dt);
+    if (hidden_ && director->drewLastTick()) {
+        // The first frame is ready: the window appears with it, drawn
+        // again at once into the window now on screen.
+        hidden_ = false;
+        view_->show();
+        director->setNeedsRedraw();
+        director->tick(0);
+    }
     if (frameLog_ && director->drewLastTick()) logFrame();
     trimArtAfterSceneChange();
     if (Host* host = HostCalls::getInstance()->getHost()) {

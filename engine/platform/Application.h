@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 
@@ -28,6 +29,9 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The art files the first scene draws (textures of atlases included): a
+    // window starts reading them while its GL context is being made.
+    virtual std::vector<std::string> firstSceneArt() const { return {}; }
     static Application* getInstance() { return instance_; }
     void setGLContextAttrs(const GLContextAttrs& a) { attrs_ = a; }
     const GLContextAttrs& getGLContextAttrs() const { return attrs_; }
@@ -102,13 +106,14 @@ private:
     bool started_ = false, background_ = false, quit_ = false, mouseDown_ = false;
     void logFrame();
     void fitArtToWindow();
+    void fitArtTo(const Size& drawable);
+    bool hidden_ = false;  // the window waits for its first frame
     void trimArtAfterSceneChange();
     // Art no scene uses kept for the next screens: a bound, not a cache of all.
     static constexpr size_t kUnusedArtBytes = 8u << 20;
     const Scene* lastScene_ = nullptr;
 
     uint64_t last_ = 0;  // performance counter at the last tick
-    uint64_t startedAt_ = 0;
     std::FILE* frameLog_ = nullptr;  // <APP>_FRAME_LOG: one line a frame drawn
 };
 

@@ -30,7 +30,7 @@ GLView* GLView::create(const std::string& title) {
     return w;
 }
 
-WindowView* WindowView::open(const std::string& title, const Size& frame) {
+WindowView* WindowView::open(const std::string& title, const Size& frame, const WindowOpening& how) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game handles its signals itself (Signals.h)
     const std::string hintText = appIdentity().headlessHint.empty() ? "" : "; " + appIdentity().headlessHint;
     const char* hint = hintText.c_str();
@@ -84,11 +84,23 @@ WindowView* WindowView::open(const std::string& title, const Size& frame) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.multisamplingCount > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.multisamplingCount);
     }
-    SDL_Window* win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Made for OpenGL from the start: SDL would otherwise destroy the
+    // window and make it again for its GL renderer (a flash, and time).
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL;
+    if (how.hidden) flags |= SDL_WINDOW_HIDDEN;
+    SDL_Window* win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!win) {  // a display without OpenGL: SDL's other renderers make do
+        win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               flags & ~Uint32(SDL_WINDOW_OPENGL));
+    }
     if (!win) {
         logMessage(std::string("cannot open the window: ") + SDL_GetError());
         return nullptr;
+    }
+    if (how.beforeRenderer) {
+        int pw = 0, ph = 0;
+        SDL_GetWindowSizeInPixels(win, &pw, &ph);
+        how.beforeRenderer(Size(float(pw), float(ph)));
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -109,6 +121,8 @@ WindowView* WindowView::open(const std::string& title, const Size& frame) {
         SDL_SetWindowSize(win, int(std::lround(frame.width / ppp)), int(std::lround(frame.height / ppp)));
     return view;
 }
+
+void WindowView::show() { SDL_ShowWindow(window_); }
 
 WindowView::~WindowView() {
     renderer_.reset();

@@ -104,26 +104,41 @@ TextureCache* TextureCache::getInstance() {
     return &cache;
 }
 
-bool Texture2D::loadArt(float scale, std::string& error) {
-    Image image;
-    if (!Image::loadPng(path_, image, error)) return false;
-    width_ = image.width;
-    height_ = image.height;
-    artScale_ = 1;
+Texture2D::Decoded Texture2D::decodeArt(const std::string& path, float scale) {
+    Decoded art;
+    if (!Image::loadPng(path, art.image, art.error)) return art;
+    art.width = art.image.width;
+    art.height = art.image.height;
     if (scale < 1) {
-        int w = std::max(1, int(std::ceil(float(image.width) * scale)));
-        int h = std::max(1, int(std::ceil(float(image.height) * scale)));
-        image = scaleImage(image, w, h);
-        artScale_ = float(image.width) / float(width_);
+        int w = std::max(1, int(std::ceil(float(art.width) * scale)));
+        int h = std::max(1, int(std::ceil(float(art.height) * scale)));
+        art.image = scaleImage(art.image, w, h);
+        art.scale = float(art.image.width) / float(art.width);
     }
-    image_ = std::move(image);
+    return art;
+}
+
+bool Texture2D::loadArt(float scale, std::string& error) {
+    Decoded art = decodeArt(path_, scale);
+    if (art.image.empty()) {
+        error = art.error;
+        return false;
+    }
+    takeArt(std::move(art));
+    return true;
+}
+
+void Texture2D::takeArt(Decoded art) {
+    width_ = art.width;
+    height_ = art.height;
+    artScale_ = art.scale;
+    image_ = std::move(art.image);
     if (owner_) {  // drawn from the new pixels from the next frame on
         owner_->destroyNativeTexture(native_);
         owner_ = nullptr;
         native_ = nullptr;
         uploaded().erase(this);
     }
-    return true;
 }
 
 Texture2D* TextureCache::addImage(const std::string& file) {
@@ -141,16 +156,36 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     Ptr<Texture2D> t(new Texture2D());
     t->release();  // the Ptr holds the only reference
     t->path_ = path;
-    std::string error;
-    if (!t->loadArt(artScale_, error)) {
-        reportMissingAsset(file, error);
+    Texture2D::Decoded art;
+    auto read = pending_.find(file);
+    if (read != pending_.end()) {
+        art = read->second.get();
+        pending_.erase(read);
+        if (!art.image.empty() && art.scale + 1e-4f < std::min(1.0f, artScale_)) art = {};  // the window grew meanwhile
+    }
+    if (art.image.empty() && art.error.empty()) art = Texture2D::decodeArt(path, artScale_);
+    if (art.image.empty()) {
+        reportMissingAsset(file, art.error);
         return nullptr;
     }
+    t->takeArt(std::move(art));
     textures_[file] = Entry{t, ++serial_};
     return t.get();
 }
 
-void TextureCache::removeAll() { textures_.clear(); }
+void TextureCache::prefetch(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        if (textures_.count(file) || pending_.count(file)) continue;
+        std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+        if (path.empty()) continue;  // addImage will say so
+        pending_[file] = std::async(std::launch::async, Texture2D::decodeArt, path, artScale_);
+    }
+}
+
+void TextureCache::removeAll() {
+    pending_.clear();  // each waits for its reading to end
+    textures_.clear();
+}
 
 void TextureCache::setArtScale(float scale) {
     scale = std::clamp(scale, 1.0f / 16, 1.0f);

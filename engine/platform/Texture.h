@@ -5,6 +5,7 @@
 // was made with (a small window): its size in texels stays the art's own.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -43,6 +44,15 @@ public:
 private:
     friend class TextureCache;
     Texture2D() = default;
+    // Art read from a file and scaled: safe on any thread.
+    struct Decoded {
+        Image image;
+        int width = 0, height = 0;  // the art's own size
+        float scale = 1;
+        std::string error;
+    };
+    static Decoded decodeArt(const std::string& path, float scale);
+    void takeArt(Decoded art);
     // Art read from `path_` and held at `scale`; false (message logged) when
     // it cannot be read.
     bool loadArt(float scale, std::string& error);
@@ -73,6 +83,11 @@ public:
     // keep their identity, so whatever draws them needs no change.
     void setArtScale(float scale);
     float getArtScale() const { return artScale_; }
+    // Starts reading these art files on threads of their own (a window
+    // does so while its GL context is being made); addImage then waits for
+    // the one it asks for instead of reading it itself. Files already held,
+    // already being read or not found are passed over.
+    void prefetch(const std::vector<std::string>& files);
     // Drops the images no node uses, the least recently added first, until
     // those left unused hold at most `unusedBytes` of art (the window calls
     // it when a scene is replaced).
@@ -85,6 +100,7 @@ private:
         unsigned long serial = 0;  // when it was last asked for
     };
     std::unordered_map<std::string, Entry> textures_;
+    std::unordered_map<std::string, std::future<Texture2D::Decoded>> pending_;  // being read
     float artScale_ = 1;
     unsigned long serial_ = 0;
 };

@@ -2,6 +2,7 @@
 // the SDL window and its renderer; the headless view is only a frame size.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/platform/GLView.h"
@@ -23,10 +24,22 @@ private:
     std::string title_;
 };
 
+// How a window is opened.
+struct WindowOpening {
+    // Kept hidden until show(): the first thing seen is a drawn frame.
+    bool hidden = false;
+    // Called with the window's pixel size once it exists, before its
+    // GL context is made (which takes a while): work that needs the
+    // size, such as reading the first scene's art, runs meanwhile.
+    std::function<void(const Size& drawable)> beforeRenderer;
+};
+
 class WindowView : public GLView {
 public:
-    // Null with a message when there is no display or no renderer.
-    static WindowView* open(const std::string& title, const Size& frame);
+    // Null with a message when there is no display or no renderer. The
+    // window is made once, with the flags its GL renderer needs.
+    static WindowView* open(const std::string& title, const Size& frame, const WindowOpening& how = {});
+    void show();
     ~WindowView() override;
     // The frame the next scene is built for: the window's drawable pixels,
     // narrowed to the shapes the game is laid out for (gameFrameIn); the

@@ -37,4 +37,15 @@ public class AdManage {
         t.start();
         t.join();
     }
+
+    // The reward paid from `count` threads at once (several advert
+    // callbacks); returns once every one has made the call.
+    public static void rewardFromThreads(int count) throws InterruptedException {
+        Thread[] threads = new Thread[count];
+        for (int i = 0; i < count; ++i) {
+            threads[i] = new Thread(() -> setCoins(10), "advert-callback-" + i);
+            threads[i].start();
+        }
+        for (Thread t : threads) t.join();
+    }
 }

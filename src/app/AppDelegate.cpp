@@ -73,6 +73,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
+std::vector<std::string> AppDelegate::firstSceneArt() const {
+    return {"buttons.png", "stars.png", "bg_menu.png", "bg_shine.png", "f_logo.png"};
+}
+
 void AppDelegate::applicationDidEnterBackground() {
     hostEvents::interrupt();
     engine::Director::getInstance()->stopAnimation();

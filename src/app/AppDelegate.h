@@ -11,6 +11,8 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // The main menu's art: the atlases' textures it draws and its images.
+    std::vector<std::string> firstSceneArt() const override;
 
     // The platform's native entry: makes the process's one application
     // object (destroying a previous one first), keeps it, and logs the one

@@ -12,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/Device.h"
 #include "model/GameModel.h"
+#include "ui/ScreenArt.h"
 #include "modes/ModeTable.h"
 
 using namespace engine;
@@ -24,8 +25,6 @@ MenuItemSprite* makeButton(const char* normal, const char* pressed, MenuItem::Ca
     return MenuItemSprite::createWithFrames(normal, pressed, std::move(cb));
 }
 
-float widthOf(const Node* n) { return n ? n->getContentSize().width : 0; }
-float heightOf(const Node* n) { return n ? n->getContentSize().height : 0; }
 
 }  // namespace
 
@@ -46,9 +45,7 @@ bool GameScene::init() {
     const float W = visible.width, H = visible.height;
 
     if (Sprite* bg = Sprite::create("bg_menu.png")) {
-        bg->setPosition(W / 2, H / 2);
-        Size s = bg->getContentSize();
-        if (s.width > 0 && s.height > 0) bg->setScale(W / s.width, H / s.height);
+        stretchToScreen(bg, W, H);
         addChild(bg, 0);
     }
 
@@ -255,6 +252,7 @@ void GameScene::setBoard(const int types[10][10]) {
                 if (ChessSprite* s = addStar(types[r][c], r, c)) s->setVisible(true);
             }
     state.board = coreBoard();
+    boardChanged();
 }
 
 void GameScene::showAllStars() {
@@ -265,6 +263,7 @@ void GameScene::showAllStars() {
 void GameScene::gameEnable(bool on) {
     if (touchListener) touchListener->setEnabled(on);
     if (gameMenu) gameMenu->setEnabled(on);
+    boardChanged();  // the undo button and the hint follow
 }
 
 bool GameScene::usesClock() const {

@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "model/GameModel.h"
 #include "ui/PauseLayer.h"
+#include "ui/ScreenArt.h"
 
 using namespace engine;
 
@@ -18,12 +19,10 @@ constexpr int kPulseTag = 0x5041;  // the pulse of the star picked for repaintin
 using core::kBombCost;
 using core::kPaintCost;
 
-void playButton() { GameModel::shareModel()->playEffect("s_button.mp3"); }
-
 }  // namespace
 
 void GameScene::menuBombCallback(Ref*) {
-    playButton();
+    playClick();
     if (coinCount < kBombCost) {
         AdUser::sharedUser()->showRewardedAd();
         return;
@@ -67,7 +66,7 @@ void GameScene::useBomb(ChessSprite* t) {
 }
 
 void GameScene::menuPaintCallback(Ref*) {
-    playButton();
+    playClick();
     if (coinCount < kPaintCost) {
         AdUser::sharedUser()->showRewardedAd();
         return;
@@ -87,7 +86,7 @@ void GameScene::pickPaintStar(ChessSprite* t) {
         AdUser::sharedUser()->showRewardedAd();
         return;
     }
-    playButton();
+    playClick();
     paintStar = t;
     auto* pulse = RepeatForever::create(
         Sequence::create({ScaleTo::create(0.5f, 0.6f), ScaleTo::create(0.5f, tileScale())}));
@@ -193,7 +192,7 @@ void GameScene::closePaintPanel() {
 }
 
 void GameScene::menuStarCallback(Ref* sender) {
-    playButton();
+    playClick();
     auto* item = dynamic_cast<Node*>(sender);
     if (!item || !paintStar) return;
     const int type = item->getTag() + 1;
@@ -220,7 +219,7 @@ void GameScene::menuStarCallback(Ref* sender) {
 void GameScene::showOutcome() { isEndGame(); }
 
 void GameScene::menuCancelCallback(Ref*) {
-    playButton();
+    playClick();
     closePaintPanel();
     isPaint = false;
     paintCancel();
@@ -231,12 +230,12 @@ void GameScene::menuCancelCallback(Ref*) {
 }
 
 void GameScene::menuStoreCallback(Ref*) {
-    playButton();
+    playClick();
     AdUser::sharedUser()->showRewardedAd();
 }
 
 void GameScene::menuPauseCallback(Ref*) {
-    playButton();
+    playClick();
     GameScene* scene = currentGameScene ? currentGameScene : this;
     scene->gameEnable(false);
     if (scene->usesClock()) scene->stopUpdateTime();

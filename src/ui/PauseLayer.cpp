@@ -21,8 +21,6 @@ using namespace engine;
 
 namespace {
 
-float heightOf(const Node* n) { return n->getContentSize().height; }
-float widthOf(const Node* n) { return n->getContentSize().width; }
 
 // The panel's text layout is measured in lines as tall as the font size,
 // with 48 between lines. The font's line box is taller than its size, so a

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include "engine/core/Geometry.h"
+#include "engine/core/Node.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
 
@@ -16,6 +17,10 @@ class Scene;
 // A decorative image, or an empty sprite when it is missing (the engine has
 // already named the file): the screen still works without it.
 engine::Sprite* imageOrEmpty(engine::Sprite* image);
+
+// A node's unscaled width and height; 0 for a node that could not be made.
+inline float widthOf(const engine::Node* n) { return n ? n->getContentSize().width : 0; }
+inline float heightOf(const engine::Node* n) { return n ? n->getContentSize().height : 0; }
 
 // Centres `image` on a w x h screen and stretches it to cover it (an empty
 // image is only centred).

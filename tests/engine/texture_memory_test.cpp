@@ -125,4 +125,19 @@ TEST_F(TextureMemory, ImagesNoNodeUsesAreDroppedBeyondTheBoundOldestFirst) {
     EXPECT_EQ(cache()->count(), 1u);
 }
 
+using TextureCacheThreads = TextureMemory;
+
+TEST_F(TextureCacheThreads, ArtReadAheadIsWhatAddImageGives) {
+    cache()->setArtScale(0.5f);
+    cache()->prefetch({"art.png", "a.png", "missing.png"});
+    EXPECT_EQ(cache()->count(), 0u) << "read ahead, not yet held";
+    Texture2D* t = cache()->addImage("art.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPixelsWide(), 400);
+    EXPECT_EQ(t->getImage().width, 200) << "read at the scale asked for";
+    EXPECT_EQ(t->getImage().pixel(190, 50)[2], 255);
+    cache()->removeAll();  // waits for a.png, which nobody asked for
+    EXPECT_EQ(cache()->count(), 0u);
+}
+
 }  // namespace

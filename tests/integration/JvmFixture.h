@@ -96,6 +96,18 @@ inline int callStaticInt(JNIEnv* env, const char* cls, const char* method) {
     return out;
 }
 
+// A static void method taking one int; false when it is missing or threw.
+inline bool callStaticVoidInt(JNIEnv* env, const char* cls, const char* method, int arg) {
+    jclass c = env->FindClass(cls);
+    if (!c) { env->ExceptionClear(); return false; }
+    jmethodID m = env->GetStaticMethodID(c, method, "(I)V");
+    bool ok = m != nullptr;
+    if (ok) env->CallStaticVoidMethod(c, m, jint(arg));
+    if (env->ExceptionCheck()) { env->ExceptionDescribe(); env->ExceptionClear(); ok = false; }
+    env->DeleteLocalRef(c);
+    return ok;
+}
+
 inline bool callStaticVoid(JNIEnv* env, const char* cls, const char* method) {
     jclass c = env->FindClass(cls);
     if (!c) { env->ExceptionClear(); return false; }

@@ -1,6 +1,7 @@
-// Host calls from native threads against a real JVM: the bridge attaches
-// such a thread for its calls and detaches it when the thread ends, so no
-// thread stays attached (the JVM would wait for it for ever at shutdown).
+// Threads across the bridge, against a real JVM: native threads making host
+// calls are attached for them and detached when they end (the JVM would
+// wait for them for ever at shutdown), and Java threads paying rewards at
+// once reach the game on its main thread only.
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -8,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "JvmFixture.h"
+#include "app/AdUser.h"
+#include "engine/core/Director.h"
 #include "engine/platform/HostCalls.h"
 #include "host/jni/JniHost.h"
+#include "model/GameModel.h"
 
 namespace {
 
@@ -77,4 +81,27 @@ TEST(JniHostThreads, AThreadTheJvmKnowsStaysAttached) {
     JNIEnv* still = nullptr;
     EXPECT_EQ(vm->GetEnv(reinterpret_cast<void**>(&still), JNI_VERSION_1_6), JNI_OK);
     EXPECT_EQ(jvmtest::callStaticString(env, "AdManage", "takeCalls"), "hideBanner()");
+}
+
+// Several advert callbacks at once on Java threads of their own: each
+// reward is queued, none touches the model there, and the next frame on
+// the main thread credits them all.
+TEST(JniHostThreads, RewardsFromJavaThreadsAtOnceArriveOnTheMainThread) {
+    JNIEnv* env = nullptr;
+    JavaVM* vm = jvmtest::startJvm(LUMORA_JAVA_CLASSES, &env);
+    ASSERT_NE(vm, nullptr);
+    engine::markMainThread();
+    GameModel::resetForTests();
+    ASSERT_TRUE(host::attachJavaHost(vm));
+    AdUser::registerNatives();
+    GameModel* model = GameModel::shareModel();
+    const int start = model->coins;
+
+    ASSERT_TRUE(jvmtest::callStaticVoidInt(env, "AdManage", "rewardFromThreads", 8));
+    EXPECT_EQ(model->coins, start) << "no Java thread touches the model";
+    engine::Director::getInstance()->tick(1.0f / 60);
+    EXPECT_EQ(model->coins, start + 80);
+
+    engine::HostCalls::getInstance()->setHost(nullptr);
+    engine::Director::reset();
 }

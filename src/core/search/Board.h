@@ -1,5 +1,6 @@
 // A board as the search and its callers exchange it: any width and height up
-// to kMaxSide, colours 1..kMaxColours, 0 for an empty cell.
+// to kMaxSide, colours 1..kMaxColours (larger values read as kMaxColours), 0
+// for an empty cell.
 #pragma once
 
 #include <cstddef>

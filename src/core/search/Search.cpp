@@ -149,11 +149,13 @@ struct Search::Impl {
     uint64_t jitterSeed = 0;
     double pieceShare[kMaxCells + 1];  // k^-spread
     int keptColour = 0;                // the start's most frequent colour
-    double singlePenalty = 0;
+    Weights weights;
 
     Impl(const Board& board, RuleSet rules, const Budget& b)
         : budget(b), pool(std::max(1, b.threads)) {
         if (budget.seconds <= 0 && budget.nodes == 0) budget.nodes = kHintNodes;
+        if (!budget.weights) budget.weights = defaultWeights(rules);
+        weights = *budget.weights;
         geo.width = board.width;
         geo.height = board.height;
         geo.cells = board.width * board.height;
@@ -169,28 +171,30 @@ struct Search::Impl {
         }
         bestMoves.reserve(size_t(maxLevels));
         int counts[kMaxColours + 1] = {};
-        for (uint8_t v : board.cells) ++counts[v];
+        for (uint8_t v : root) ++counts[v];
         for (int c = 1; c <= kMaxColours; ++c)
             if (counts[c] > counts[keptColour] || keptColour == 0) keptColour = c;
-        if (budget.weights.keep == 0) keptColour = 0;  // every colour alike
-        singlePenalty = budget.weights.singles * (rules == RuleSet::Standard ? 1 : 5);
+        if (weights.keep == 0) keptColour = 0;  // every colour alike
         pieceShare[0] = 1;
-        for (int k = 1; k <= kMaxCells; ++k) pieceShare[k] = std::pow(double(k), -budget.weights.spread);
+        for (int k = 1; k <= kMaxCells; ++k) pieceShare[k] = std::pow(double(k), -weights.spread);
     }
 
     Move toMove(int cell) const { return Move{cell % geo.height, cell / geo.height}; }
 
     double evaluate(const Analysis& a, int64_t score, uint64_t hash) const {
         double colours = 0;
-        for (int c = 1; c <= kMaxColours; ++c)
+        int stranded = 0;  // stones that no move can ever clear: the last of their colour
+        for (int c = 1; c <= kMaxColours; ++c) {
+            stranded += a.colourCount[c] == 1;
             if (a.colourCount[c] >= 2 && c != keptColour)
                 colours += double(groupScore(geo.rules, a.colourCount[c])) * pieceShare[a.colourGroups[c]];
-        const Weights& w = budget.weights;
+        }
+        const Weights& w = weights;
         const int kept = a.colourCount[keptColour];
         const double keptPoints = kept >= 2 ? double(groupScore(geo.rules, kept)) * pieceShare[a.colourGroups[keptColour]] : 0;
         const double jitter = double(((hash ^ jitterSeed) * 0x9e3779b97f4a7c15ull) >> 40) / double(1 << 24);
         return double(score) + w.colours * colours + w.keep * keptPoints + w.groups * double(a.groupPoints) -
-               singlePenalty * a.singles + jitter;
+               w.singles * a.singles + w.bonus * double(endBonus(geo.rules, stranded)) + jitter;
     }
 
     bool budgetSpent() {
@@ -261,7 +265,7 @@ struct Search::Impl {
         nextScore.assign(w, 0);
         histParent.assign(size_t(maxLevels + 1) * w, 0);
         histMove.assign(size_t(maxLevels + 1) * w, 0);
-        const size_t keep = t == 1 ? w : std::min(w, 2 * w / size_t(t) + 256);
+        const size_t keep = w;  // any thread may expand the boards that hold the best children
         for (auto& tc : contexts) tc->candidates.reserve(2 * keep + 64, keep);
         merged.reserve(size_t(t) * keep + 64, w);
     }
@@ -269,8 +273,9 @@ struct Search::Impl {
     // Bytes one unit of width costs (see the header).
     size_t bytesPerWidth() const {
         // Two boards and scores, the history, and candidate sets of up to
-        // twice the width (items and hash slots, 56 bytes each).
-        const size_t candidates = pool.size() == 1 ? 3 : 6;
+        // twice the width for each thread and once more for the merge
+        // (items and hash slots, 56 bytes each).
+        const size_t candidates = 2 * size_t(pool.size()) + size_t(pool.size()) + 1;
         return 2 * size_t(stride) + 16 + size_t(maxLevels + 1) * 6 + candidates * 56;
     }
 
@@ -282,13 +287,15 @@ struct Search::Impl {
         std::memcpy(cur.data(), root.data(), size_t(stride));
         curScore[0] = 0;
         size_t count = 1;
-        const int threads = pool.size();
         for (int level = 0;; ++level) {
             std::atomic<bool> spent{false};
+            // Boards are handed out a few at a time, so that a thread the
+            // machine holds back does not keep the others waiting.
+            std::atomic<size_t> nextBoard{0};
             auto expand = [&](int t) {
                 ThreadContext& tc = *contexts[size_t(t)];
                 tc.candidates.clear();
-                for (size_t s = size_t(t); s < count; s += size_t(threads)) {
+                for (size_t s = nextBoard.fetch_add(1); s < count; s = nextBoard.fetch_add(1)) {
                     if (budgetSpent()) {
                         spent.store(true, std::memory_order_relaxed);
                         return;
@@ -342,9 +349,10 @@ struct Search::Impl {
             if (merged.dropped()) exhaustive = false;
             count = merged.size();
             if (count == 0) return true;
+            std::atomic<size_t> nextChild{0};
             auto build = [&](int t) {
                 ThreadContext& tc = *contexts[size_t(t)];
-                for (size_t i = size_t(t); i < count; i += size_t(threads)) {
+                for (size_t i = nextChild.fetch_add(1); i < count; i = nextChild.fetch_add(1)) {
                     const Candidate& c = merged[i];
                     uint8_t* board = next.data() + i * size_t(stride);
                     std::memcpy(board, cur.data() + size_t(c.parent) * size_t(stride), size_t(stride));
@@ -380,8 +388,8 @@ struct Search::Impl {
         deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget.seconds));
         const size_t maxWidth = std::max<size_t>(1, budget.memoryBytes / bytesPerWidth());
         jitterSeed = budget.seed * 0xd6e8feb86659fd93ull;
-        // A first line at once: width 1, then four times wider while that
-        // costs at most a third of what is left; then one pass as wide as
+        // A first line at once: width 1, then eight times wider while that
+        // costs at most an eighth of what is left; then one pass as wide as
         // the rest allows, and more of those with other seeds.
         size_t w = 1;
         int pass = 0;
@@ -392,8 +400,8 @@ struct Search::Impl {
             if (!done || exhaustive || budgetSpent()) break;
             const double costPerWidth = std::max(1.0, double(nodeCount.load() - before) / double(w));
             const double left = nodesLeft();
-            size_t nextWidth = w * 4;
-            if (double(nextWidth) * costPerWidth * 3 > left) nextWidth = size_t(std::max(1.0, left * 0.9 / costPerWidth));
+            size_t nextWidth = w * 8;
+            if (double(nextWidth) * costPerWidth * 8 > left) nextWidth = size_t(std::max(1.0, left * 0.9 / costPerWidth));
             nextWidth = std::min(nextWidth, maxWidth);
             if (nextWidth <= w) {
                 if (left < costPerWidth * 0.9) break;  // not even one more line fits
@@ -414,6 +422,15 @@ struct Search::Impl {
         return line;
     }
 };
+
+Weights defaultWeights(RuleSet rules) {
+    Weights w;
+    if (rules != RuleSet::Standard) {  // under 5 n^2 even a pair is worth 20
+        w.groups = 0.4;
+        w.singles = 40;
+    }
+    return w;
+}
 
 Search::Search(const Board& board, RuleSet rules, const Budget& budget)
     : impl_(std::make_unique<Impl>(board, rules, budget)) {}

@@ -10,13 +10,13 @@
 //
 // Memory: the beam's width is capped so that its buffers stay under
 // Budget::memoryBytes (512 MiB unless set); at width w on a board of c cells
-// it holds about w * (5 c + 350) bytes (two boards, the history of moves and
-// the candidates of one level), all allocated before a pass of the beam
-// starts; nothing is allocated while it runs.
+// with t threads it holds about w * (5 c + 170 t + 180) bytes (two boards,
+// the history of moves and the candidates of one level), all allocated
+// before a pass of the beam starts; nothing is allocated while it runs.
 //
 // The game's hint: bestLine(board, rules, hintBudget()) run off the main
-// thread; its first move is the hint. kHintNodes takes well under 100 ms of
-// one slow core on a 10 x 10 board.
+// thread; its first move is the hint. kHintNodes takes about 55 ms of one
+// core of the build machine on a 10 x 10 board (under 65 ms at worst).
 #pragma once
 
 #include "core/search/Board.h"
@@ -25,18 +25,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace lumora::search {
 
 // How the beam ranks positions: points so far, plus these shares of the
-// points the board still holds. Defaults chosen by measurement.
+// points the board still holds. Chosen by measurement for each scoring (see
+// defaultWeights).
 struct Weights {
     double colours = 1;    // as if every colour were cleared in one group
     double groups = 0.5;   // the groups on the board now, each cleared as it is
-    double singles = 30;   // taken off for each stone without a partner (x5 under 5 n^2)
+    double singles = 30;   // points taken off for each stone without a partner
     double spread = 0.5;   // a colour in k pieces counts as 1 / k^spread of one group
     double keep = 0;       // the start's most frequent colour, as if cleared in one group
+    double bonus = 0;      // the end bonus as if only the colours down to one stone stayed
 };
+
+Weights defaultWeights(RuleSet rules);
 
 // With neither seconds nor nodes set, the hint's budget applies.
 struct Budget {
@@ -45,11 +50,11 @@ struct Budget {
     int threads = 1;
     uint64_t seed = 1;    // breaks ties between equally ranked positions
     size_t memoryBytes = size_t(512) << 20;
-    Weights weights;
+    std::optional<Weights> weights;  // defaultWeights(rules) unless set
 };
 
 // The hint's work budget: one thread, a fixed number of nodes.
-inline constexpr uint64_t kHintNodes = 60000;
+inline constexpr uint64_t kHintNodes = 150000;
 inline Budget hintBudget() {
     Budget b;
     b.nodes = kHintNodes;
