@@ -42,7 +42,8 @@ TEST_F(CountersAtTheirLimit, CoinsCreditedOrEarnedAtTheTopStayThere) {
 
 TEST_F(CountersAtTheirLimit, AClassicScoreAndStageAtTheTopStayThere) {
     Rows rows = lonePairBoard();  // clearing it passes the stage with the full bonus
-    TargetMode* scene = enterStage(rows, INT_MAX, INT_MAX - 100);
+    // Held, since passing the stage replaces the scene at once.
+    engine::Ptr<TargetMode> scene = enterStage(rows, INT_MAX, INT_MAX - 100);
     passBanner();
     tapCell(0, 0);
     EXPECT_EQ(model().stageScore, INT_MAX);
