@@ -73,7 +73,9 @@ void BoardControls::onEnter() {
     }
     if (!listener_->getNode())
         Director::getInstance()->getTouchDispatcher()->addListenerWithSceneGraphPriority(listener_, this);
-    schedule("boardControls", [this](float dt) { update(dt); }, 0);
+    // It watches every frame that runs; a window sleeping on a still board
+    // is woken for the hint by the timer set in update.
+    scheduleWatch("boardControls", [this](float dt) { update(dt); });
 }
 
 void BoardControls::onExit() {
@@ -110,6 +112,8 @@ void BoardControls::update(float dt) {
     hint::Worker& worker = hint::Worker::shared();
     if (ticket_ == 0) ticket_ = worker.submit(requestFor(scene_, seen_));
     if (!answered_) answered_ = worker.take(ticket_, answer_);
+    if (idle_ == 0 && GameModel::shareModel()->hints)  // a window sleeps until then
+        scheduleOnce("hintDue", [](float) {}, kHintDelay);
     idle_ += dt;
     if (idle_ >= kHintDelay && hint_.empty() && GameModel::shareModel()->hints) wanted_ = true;
     if (!wanted_ || !hint_.empty()) return;
