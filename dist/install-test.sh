@@ -27,9 +27,11 @@ for program in "$prefix"/bin/*; do
     echo "install-test: $program is not stripped" >&2; exit 1
   fi
 done
-# A small install: the whole of it within 4 MiB, the assets within 3 MiB.
+# A small install: the whole of it within 4 MiB, the assets within 3 MiB
+# (a sanitizer build's programs are several times larger: only the assets count).
+sanitized=${3:-OFF}
 kib() { du -sk "$1" | cut -f1; }
-[ "$(kib "$prefix")" -le 4096 ] || { echo "install-test: the install takes $(kib "$prefix") KiB (at most 4096)" >&2; exit 1; }
+[ "$sanitized" = ON ] || [ "$(kib "$prefix")" -le 4096 ] || { echo "install-test: the install takes $(kib "$prefix") KiB (at most 4096)" >&2; exit 1; }
 [ "$(kib "$prefix/share/lumora/assets")" -le 3072 ] || {
   echo "install-test: the assets take $(kib "$prefix/share/lumora/assets") KiB (at most 3072)" >&2; exit 1; }
 desktop-file-validate "$prefix/share/applications/org.lumora.Lumora.desktop"

@@ -1,5 +1,6 @@
 #include "board/BoardControls.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/GameScene.h"
@@ -66,16 +67,16 @@ void BoardControls::onEnter() {
         // the hint, and the next one comes after another wait.
         listener_->onTouchBegan = [this](Touch*, Event*) {
             stopHint();
-            idle_ = 0;
             wanted_ = false;
+            idleBanked_ = 0;
+            idleSince_ = Director::getInstance()->getTotalTime();
+            poke();
             return false;
         };
     }
     if (!listener_->getNode())
         Director::getInstance()->getTouchDispatcher()->addListenerWithSceneGraphPriority(listener_, this);
-    // It watches every frame that runs; a window sleeping on a still board
-    // is woken for the hint by the timer set in update.
-    scheduleWatch("boardControls", [this](float dt) { update(dt); });
+    poke();
 }
 
 void BoardControls::onExit() {
@@ -83,44 +84,66 @@ void BoardControls::onExit() {
     Node::onExit();
 }
 
-bool BoardControls::playable() const {
+bool BoardControls::playable(const core::Board& board) const {
     if (!scene_->touchListener || !scene_->touchListener->isEnabled()) return false;
     if (scene_->isBomb || scene_->isPaint) return false;
     if (Director::getInstance()->isInTransition()) return false;
-    return core::hasPair(seen_);
+    return core::hasPair(board);
 }
 
 void BoardControls::showHintNow() {
-    if (hint_.empty() && scene_->touchListener && scene_->touchListener->isEnabled()) wanted_ = true;
+    if (!hint_.empty() || !scene_->touchListener || !scene_->touchListener->isEnabled()) return;
+    wanted_ = true;
+    poke();
 }
 
-void BoardControls::update(float dt) {
-    if (scene_->undoItem) scene_->undoItem->setEnabled(scene_->canUndo());  // dimmed with nothing to take back
-    const core::Board now = scene_->coreBoard();
-    if (!seenOnce_ || !(now == seen_)) {  // a move: any hint and answer are for the old board
-        seen_ = now;
+void BoardControls::poke() { wakeIn(0); }
+
+void BoardControls::wakeIn(float seconds) {
+    if (!isRunning()) return;
+    scheduleOnce("boardControls", [this](float) { update(); }, std::max(seconds, 1e-6f));
+}
+
+void BoardControls::update() {
+    const double now = Director::getInstance()->getTotalTime();
+    const core::Board board = scene_->coreBoard();
+    if (!seenOnce_ || !(board == seen_)) {  // a move: any hint and answer are for the old board
+        seen_ = board;
         seenOnce_ = true;
-        idle_ = 0;
+        idleBanked_ = 0;
+        idleSince_ = now;
         ticket_ = 0;
         answered_ = false;
         stopHint();
     }
-    if (!playable()) {
+    const bool playableNow = playable(seen_);
+    if (!playableNow) {
+        if (waiting_) idleBanked_ += now - idleSince_;  // a pause does not count as waiting
+        waiting_ = false;
         if (!scene_->touchListener || !scene_->touchListener->isEnabled()) wanted_ = false;
-        return;
+        return;  // the next poke looks again
     }
+    if (!waiting_) idleSince_ = now - idleBanked_;
+    idleBanked_ = 0;
+    waiting_ = true;
+
     hint::Worker& worker = hint::Worker::shared();
     if (ticket_ == 0) ticket_ = worker.submit(requestFor(scene_, seen_));
     if (!answered_) answered_ = worker.take(ticket_, answer_);
-    if (idle_ == 0 && GameModel::shareModel()->hints)  // a window sleeps until then
-        scheduleOnce("hintDue", [](float) {}, kHintDelay);
-    idle_ += dt;
-    if (idle_ >= kHintDelay && hint_.empty() && GameModel::shareModel()->hints) wanted_ = true;
-    if (!wanted_ || !hint_.empty()) return;
+    const double idle = now - idleSince_;
+    if (idle + 1e-6 >= kHintDelay && hint_.empty() && GameModel::shareModel()->hints) wanted_ = true;
+    if (hint_.empty() && !wanted_) {
+        if (GameModel::shareModel()->hints) wakeIn(float(kHintDelay - idle));
+        return;
+    }
+    if (!hint_.empty()) return;
     // On the virtual clock the hint comes at a set moment, so wait for the
     // answer there (it takes a bounded amount of work); a window never waits.
     if (!answered_ && getRunOptions().headless) answered_ = worker.wait(ticket_, answer_);
-    if (!answered_) return;
+    if (!answered_) {
+        wakeIn(0.03f);  // look for the answer again soon
+        return;
+    }
     wanted_ = false;
     startHint(answer_);
 }
@@ -153,13 +176,15 @@ void BoardControls::stopHint() {
 
 core::CellList BoardControls::highlight() const {
     InputDispatcher* input = InputDispatcher::getInstance();
-    if (!input->hasPointer() || !seenOnce_ || !playable() || scene_->starSize <= 0) return {};
+    if (!input->hasPointer() || scene_->starSize <= 0) return {};
+    const core::Board board = scene_->coreBoard();
+    if (!playable(board)) return {};
     const Vec2 p = scene_->convertToNodeSpace(input->pointer());
     const Vec2 origin = scene_->cellPosition(0, 0);
     const int col = int(std::floor((p.x - origin.x) / scene_->starSize + 0.5f));
     const int row = int(std::floor((p.y - origin.y) / scene_->starSize + 0.5f));
     if (!core::Board::inside(row, col)) return {};
-    core::CellList group = core::findGroup(seen_, row, col);
+    core::CellList group = core::findGroup(board, row, col);
     if (group.size() < 2) return {};
     return group;
 }

@@ -27,6 +27,10 @@ public:
     const core::CellList& hint() const { return hint_; }
     // H: the hint now, as soon as the search has answered.
     void showHintNow();
+    // The board, its input switch or a touch changed something: look again
+    // in the next frame. Between pokes the node wakes only when the hint is
+    // due, so a window with nothing moving can sleep.
+    void poke();
 
     void onEnter() override;
     void onExit() override;
@@ -37,9 +41,11 @@ public:
 
 private:
     explicit BoardControls(GameScene* scene) : scene_(scene) {}
-    void update(float dt);
-    // The board waits for a move: input on, no item armed, a group left.
-    bool playable() const;
+    void update();
+    // Runs update() after `seconds` (0: the next frame), replacing any wake-up set.
+    void wakeIn(float seconds);
+    // `board` waits for a move: input on, no item armed, a group left.
+    bool playable(const core::Board& board) const;
     void startHint(const core::CellList& cells);
     void stopHint();
 
@@ -47,7 +53,9 @@ private:
     engine::EventListenerTouchOneByOne* listener_ = nullptr;  // retained
     core::Board seen_;        // the board as last seen
     bool seenOnce_ = false;
-    float idle_ = 0;          // seconds the board has waited for a move
+    bool waiting_ = false;    // the board was playable at the last look
+    double idleSince_ = 0;    // virtual time the wait for a move began (pauses left out)
+    double idleBanked_ = 0;   // seconds waited before the board stopped being playable
     uint64_t ticket_ = 0;     // the search asked for `seen_`, 0: none
     bool answered_ = false;
     core::CellList answer_;

@@ -252,6 +252,7 @@ void GameScene::setBoard(const int types[10][10]) {
                 if (ChessSprite* s = addStar(types[r][c], r, c)) s->setVisible(true);
             }
     state.board = coreBoard();
+    boardChanged();
 }
 
 void GameScene::showAllStars() {
@@ -262,6 +263,7 @@ void GameScene::showAllStars() {
 void GameScene::gameEnable(bool on) {
     if (touchListener) touchListener->setEnabled(on);
     if (gameMenu) gameMenu->setEnabled(on);
+    boardChanged();  // the undo button and the hint follow
 }
 
 bool GameScene::usesClock() const {

@@ -135,6 +135,7 @@ public:
     engine::Menu* gameMenu = nullptr;
     engine::MenuItem* bombItem = nullptr;
     engine::MenuItemSprite* undoItem = nullptr;  // left of the bomb (or the limit item)
+    float tipBaseScale_ = 0;  // the tip line's scale as the layout gives it
     engine::Sprite* paintPanel = nullptr;
     std::vector<ChessSprite*> starVector;     // each retained
     std::vector<ChessSprite*> selectedStars;  // each retained
@@ -164,6 +165,16 @@ protected:
     void restoreState(const core::PlayState& s);
     // The undo button, in the row of `y` at `x`, added to gameMenu.
     void addUndoButton(float x, float y, float scale);
+public:
+    // A tip line in the undo button's row (the adventure's goal title) is
+    // drawn smaller when its text would reach the button, keeping its centre.
+    void fitTipBesideUndo();
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld, float parentOpacity,
+               const engine::Color3B& parentColor) override;  // the tip fitted first
+    // The board or its input switch changed: the undo button's state and
+    // the hint's wait follow.
+    void boardChanged();
+protected:
     // Starts showing a tap's or a bomb's result: the clearing, then the fall.
     void showClear(const core::MoveResult& result);
     // The refills of the move being shown: new stars grow in their cells.

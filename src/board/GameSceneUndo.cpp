@@ -1,6 +1,7 @@
 // Undo and redo on the play scene: the undo button left of the bomb, its
 // price, and putting a play state from the history back on the board.
 #include "app/AdUser.h"
+#include "board/BoardControls.h"
 #include "board/GameScene.h"
 #include "model/GameModel.h"
 #include "ui/ScreenArt.h"
@@ -27,6 +28,31 @@ void GameScene::addUndoButton(float x, float y, float scale) {
     undoItem->setScale(scale);
     undoItem->setEnabled(false);  // nothing to take back yet
     gameMenu->addItem(undoItem);
+}
+
+void GameScene::fitTipBesideUndo() {
+    if (!tipLabel || !undoItem) return;
+    if (tipBaseScale_ <= 0) tipBaseScale_ = tipLabel->getScale();
+    const Rect button = undoItem->getBoundingBox();
+    const float x = tipLabel->getPositionX(), y = tipLabel->getPositionY();
+    const Size text = tipLabel->getContentSize();
+    const float half = text.height * tipBaseScale_ / 2;
+    float scale = tipBaseScale_;
+    const float room = button.minX() - 8 - x;  // from the centre to just left of the button
+    if (y + half > button.minY() && y - half < button.maxY() && text.width * scale / 2 > room && room > 0)
+        scale = 2 * room / text.width;
+    if (scale != tipLabel->getScale()) tipLabel->setScale(scale);
+}
+
+void GameScene::visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity,
+                      const Color3B& parentColor) {
+    fitTipBesideUndo();
+    Scene::visit(renderer, parentToWorld, parentOpacity, parentColor);
+}
+
+void GameScene::boardChanged() {
+    if (undoItem) undoItem->setEnabled(canUndo());  // dimmed with nothing to take back
+    if (BoardControls* controls = BoardControls::of(this)) controls->poke();
 }
 
 bool GameScene::canUndo() const { return history.canUndo() && !state.over && !isMoving; }
@@ -61,6 +87,7 @@ void GameScene::restoreState(const core::PlayState& s) {
     setBoard(types);  // new tiles, shown at once
     state = s;
     state.coins = GameModel::shareModel()->coins;
+    boardChanged();
     showPlayState();
     saveGame();  // the classic mode stores the board
     GameModel::shareModel()->commitSave();

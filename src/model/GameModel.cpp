@@ -210,8 +210,10 @@ void GameModel::writeStored(const StoredValues& v) {
 }
 
 SaveWriter<GameModel::StoredValues>& GameModel::saveWriter() {
-    static SaveWriter<StoredValues> writer([](const StoredValues& v) { writeStored(v); });
-    return writer;
+    // Never destroyed: the app's own end (and a signal's) still flushes it
+    // while the process exits.
+    static auto* writer = new SaveWriter<StoredValues>([](const StoredValues& v) { writeStored(v); });
+    return *writer;
 }
 
 void GameModel::commitSave() {

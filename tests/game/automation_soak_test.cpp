@@ -1,6 +1,8 @@
 // A long random game: a bot taps groups, lone stars, empty cells, every
-// button it can see, level numbers, and sends the app to the background and
-// back, often while animations run. After every settled move the board
+// button it can see, level numbers, presses random keys and controller
+// buttons (arrows, Enter, Escape, undo, redo, a new game, the hint, the
+// sound), moves the mouse over the board, and sends the app to the
+// background and back, often while animations run. After every settled move the board
 // arrays, the tiles and starVector agree, and the model stays sound.
 // LUMORA_SOAK_MOVES sets the number of board taps (default 10000),
 // LUMORA_SOAK_SEED the bot's random seed (default 2024).
@@ -114,6 +116,28 @@ public:
         return true;
     }
 
+    // A key or a controller button, as a player at a desk presses them.
+    void pressAnyKey(automation::ScriptRunner& runner) {
+        static const char* const kKeys[] = {
+            "Left", "Right", "Up", "Down", "Left", "Right", "Up", "Down", "Return", "space", "Keypad Enter",
+            "Tab", "shift+Tab", "Escape", "m", "h", "ctrl+z", "Backspace", "ctrl+y", "shift+ctrl+z", "F11", "a",
+        };
+        const int pick = chance(int(std::size(kKeys)) + 8);
+        if (pick < int(std::size(kKeys))) {
+            runner.feed(std::string("key ") + kKeys[pick]);
+        } else if (pick == int(std::size(kKeys))) {
+            if (chance(10) == 0) runner.feed("key ctrl+n");  // rare: it ends the game being played
+        } else if (pick < int(std::size(kKeys)) + 4) {
+            static const engine::KeyCode kPad[] = {engine::key::PadA, engine::key::PadB, engine::key::PadStart,
+                                                   engine::key::PadY};
+            engine::KeyEvent e;
+            e.code = kPad[chance(4)];
+            h_.key(e);
+        } else {
+            runner.feed("hover " + std::to_string(chance(1000)) + " " + std::to_string(chance(1800)));
+        }
+    }
+
     // The automation's `tapcell` on a cell whose star was just tapped (often
     // cleared and freed by now) or on an empty cell, as a script would.
     void scriptTapCell(automation::ScriptRunner& runner, const GameScene& s) {
@@ -193,6 +217,8 @@ TEST_F(Soak, RandomPlayInEveryModeKeepsBoardAndModelSound) {
         } else {
             engine::HostCalls::getInstance()->callNative("AdManage", "setCoins");
         }
+        // Keys beside the taps, now and then several in one frame.
+        for (int k = bot.chance(3) == 0 ? 1 + bot.chance(3) : 0; k > 0; --k) bot.pressAnyKey(runner);
         // Sometimes the next tap lands in the middle of the animation.
         h().advance(bot.chance(3) == 0 ? bot.seconds(0.3f) : bot.seconds(1.5f));
 
@@ -226,6 +252,7 @@ TEST_F(Soak, RandomPlayInEveryModeKeepsBoardAndModelSound) {
         h().takeHostCalls();
         h().takeSounds();
     }
+    EXPECT_EQ(scriptErrors.str(), "");  // every key, hover and tapcell line was taken
     for (int mode = 1; mode <= 4; ++mode) EXPECT_GT(modeStarts[mode], 0) << "mode " << mode;
     EXPECT_GT(checked, total / 4) << "too few settled boards were checked";
     RecordProperty("moves", moves);

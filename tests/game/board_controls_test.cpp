@@ -129,3 +129,14 @@ TEST_F(BoardHintThreads, AnswersForBoardsThatChangedAreDroppedAndTheHintFitsTheB
     }
     (void)scene;
 }
+
+TEST_F(BoardControlsTest, ABoardWaitingForAMoveLetsTheWindowSleepUntilTheHintIsDue) {
+    board();
+    h().advance(1.0f);
+    engine::Director* d = engine::Director::getInstance();
+    EXPECT_FALSE(d->isLive());
+    EXPECT_NEAR(d->secondsToNextTimer(), BoardControls::kHintDelay - 1.0, 0.05);
+    h().advance(BoardControls::kHintDelay);  // the hint pulses: an endless, gentle motion
+    ASSERT_FALSE(controls()->hint().empty());
+    EXPECT_TRUE(d->isOnlyAmbient());
+}

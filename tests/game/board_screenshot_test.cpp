@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <string>
+
+#include <unistd.h>
 
 #include "GameTest.h"
 #include "engine/platform/Image.h"
@@ -38,7 +41,10 @@ protected:
 TEST_F(BoardScreenshotTest, PlaySceneOnPhoneAndTabletInBothLanguages) {
     // Kept for review in LUMORA_SCREENSHOT_DIR when set, else in the test's temporary folder.
     const char* env = std::getenv("LUMORA_SCREENSHOT_DIR");
-    const std::filesystem::path dir = env && *env ? std::filesystem::path(env) : std::filesystem::path(testing::TempDir());
+    // (one folder per process: test runs side by side must not read each other's half-written files)
+    const std::filesystem::path dir = env && *env ? std::filesystem::path(env)
+                                                  : std::filesystem::path(testing::TempDir()) /
+                                                        ("lumora-board-shots-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     struct Shape { Size frame; const char* name; };
     struct Lang { LanguageType type; const char* name; };
@@ -71,4 +77,5 @@ TEST_F(BoardScreenshotTest, PlaySceneOnPhoneAndTabletInBothLanguages) {
             EXPECT_GT(colourVariety(base + "-paint.png"), 20u);
             harness.reset();
         }
+    if (!(env && *env)) std::filesystem::remove_all(dir);
 }

@@ -42,12 +42,14 @@ TEST_F(CountersAtTheirLimit, CoinsCreditedOrEarnedAtTheTopStayThere) {
 
 TEST_F(CountersAtTheirLimit, AClassicScoreAndStageAtTheTopStayThere) {
     Rows rows = lonePairBoard();  // clearing it passes the stage with the full bonus
-    TargetMode* scene = enterStage(rows, INT_MAX, INT_MAX - 100);
+    // Held, since passing the stage replaces the scene at once.
+    engine::Ptr<TargetMode> scene = enterStage(rows, INT_MAX, INT_MAX - 100);
     passBanner();
     tapCell(0, 0);
     EXPECT_EQ(model().stageScore, INT_MAX);
     EXPECT_EQ(model().stage, INT_MAX) << "no stage after the last one";
-    harness->advance(4.0f);  // the bonus lands on the shown score
+    harness->advance(1.7f);  // the bonus has landed on the shown score; the next stage is not up yet
+    ASSERT_EQ(showing<TargetMode>(), scene);
     EXPECT_EQ(scene->score, INT_MAX);
 }
 

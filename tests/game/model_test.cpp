@@ -1,10 +1,15 @@
-// The game model: first-launch defaults, the stored keys and their order,
+// The game model: first-launch defaults, the keys and types of the saved file,
 // saving and loading through the key-value store, the board snapshot and
 // the sound switch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
+
+#include <pugixml.hpp>
 
 #include "GameTest.h"
 #include "engine/platform/UserDefault.h"
@@ -60,19 +65,32 @@ TEST_F(ModelTest, FirstLaunchStartsWith30CoinsStage1SoundOnAndNoSavedGame) {
     for (int v : m.iStar) EXPECT_EQ(v, 0);
 }
 
-TEST(ModelKeysTest, KeysAreReadAndWrittenInTheirFixedOrder) {
-    const std::vector<std::string> keys = GameModel::storedKeys();
-    ASSERT_EQ(keys.size(), 16u + 100u + 120u + 1u);
-    const std::vector<std::string> scalars = {
-        "music", "sound", "continue", "isReview", "coins", "playCount", "score", "currLevel",
-        "level", "totalStars", "stage", "stageScore", "tempStage", "tempStageScore", "bestMoveScore", "bestTimeScore"};
-    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 16), scalars);
-    EXPECT_EQ(keys[16], "iBoard0");
-    EXPECT_EQ(keys[16 + 9], "iBoard9");
-    EXPECT_EQ(keys[16 + 99], "iBoard99");
-    EXPECT_EQ(keys[116], "iStar0");
-    EXPECT_EQ(keys[116 + 119], "iStar119");
-    EXPECT_EQ(keys[236], "hints");  // added after every older key
+// What the saved file holds: every stored key once, booleans as true or
+// false and the rest as integers, and nothing else (the keys of a screen's
+// arguments or of results handed between screens are not stored).
+TEST_F(ModelTest, TheSavedFileHoldsEveryStoredKeyWithItsType) {
+    launch();
+    h().background();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(UserDefault::getInstance()->filePath().c_str()));
+    std::map<std::string, std::string> saved;
+    for (pugi::xml_node e : doc.document_element().children("entry"))
+        EXPECT_TRUE(saved.emplace(e.attribute("key").value(), e.text().get()).second) << "twice: " << e.attribute("key").value();
+
+    std::set<std::string> booleans = {"music", "sound", "continue", "isReview", "hints"};
+    std::set<std::string> integers = {"coins", "playCount", "score", "currLevel", "level", "totalStars", "stage",
+                                      "stageScore", "tempStage", "tempStageScore", "bestMoveScore", "bestTimeScore"};
+    for (int i = 0; i < 100; ++i) integers.insert("iBoard" + std::to_string(i));
+    for (int i = 0; i < 120; ++i) integers.insert("iStar" + std::to_string(i));
+    EXPECT_EQ(saved.size(), booleans.size() + integers.size());
+    for (const std::string& k : booleans) {
+        ASSERT_TRUE(saved.count(k)) << k;
+        EXPECT_TRUE(saved[k] == "true" || saved[k] == "false") << k << " = " << saved[k];
+    }
+    for (const std::string& k : integers) {
+        ASSERT_TRUE(saved.count(k)) << k;
+        EXPECT_EQ(saved[k], std::to_string(std::atoi(saved[k].c_str()))) << k << " = " << saved[k];
+    }
 }
 
 TEST_F(ModelTest, HintsAreOnForANewPlayerAndTheSwitchIsStored) {

@@ -92,10 +92,10 @@ TEST(SaveWriterThreads, StopWritesWhatWaitsAndANewSubmitStartsAgain) {
     EXPECT_EQ(written.front(), 7);
 }
 
-class SaveWriterThreadsGame : public gametest::GameTest {};
+class GameSaveWriterThreads : public gametest::GameTest {};
 
 // The game's saves after moves reach the store file, in the order they were made.
-TEST_F(SaveWriterThreadsGame, CommittedSavesReachTheFileInOrder) {
+TEST_F(GameSaveWriterThreads, CommittedSavesReachTheFileInOrder) {
     launch();
     GameModel* m = GameModel::shareModel();
     for (int coins = 40; coins <= 240; ++coins) {

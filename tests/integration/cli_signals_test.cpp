@@ -28,10 +28,11 @@ std::string readAll(const std::string& path) {
     return s.str();
 }
 
-// The process has not ended after `ms`.
+// The process has not ended after `ms` (looked at without reaping it).
 bool stillRunning(gameproc::GameProcess& p, int ms = 200) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    return ::kill(p.pid(), 0) == 0 && ::waitpid(p.pid(), nullptr, WNOHANG) == 0;
+    siginfo_t info{};
+    return ::waitid(P_PID, id_t(p.pid()), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
 }
 
 }  // namespace

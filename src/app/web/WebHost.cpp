@@ -2,21 +2,12 @@
 
 #include <emscripten.h>
 
-#include <variant>
-
 #include "engine/platform/Log.h"
 #include "host/WebAddress.h"
 
 namespace web {
 
-void WebHost::callStaticVoidMethod(const engine::HostCall& call) {
-    if (call.method != "openURL") {
-        DesktopHost::callStaticVoidMethod(call);
-        return;
-    }
-    std::string url;
-    if (!call.args.empty() && std::holds_alternative<std::string>(call.args[0]))
-        url = std::get<std::string>(call.args[0]);
+void WebHost::openPage(const std::string& url) {
     if (!host::isWebAddress(url)) {
         engine::logMessage("refused to open '" + host::printable(url) + "': only http and https addresses are opened");
         return;

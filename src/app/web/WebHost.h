@@ -10,7 +10,7 @@ namespace web {
 class WebHost : public host::DesktopHost {
 public:
     using DesktopHost::DesktopHost;
-    void callStaticVoidMethod(const engine::HostCall& call) override;
+    void openPage(const std::string& url) override;
 };
 
 }  // namespace web

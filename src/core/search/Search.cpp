@@ -265,7 +265,7 @@ struct Search::Impl {
         nextScore.assign(w, 0);
         histParent.assign(size_t(maxLevels + 1) * w, 0);
         histMove.assign(size_t(maxLevels + 1) * w, 0);
-        const size_t keep = t == 1 ? w : std::min(w, 2 * w / size_t(t) + 256);
+        const size_t keep = w;  // any thread may expand the boards that hold the best children
         for (auto& tc : contexts) tc->candidates.reserve(2 * keep + 64, keep);
         merged.reserve(size_t(t) * keep + 64, w);
     }
@@ -273,8 +273,9 @@ struct Search::Impl {
     // Bytes one unit of width costs (see the header).
     size_t bytesPerWidth() const {
         // Two boards and scores, the history, and candidate sets of up to
-        // twice the width (items and hash slots, 56 bytes each).
-        const size_t candidates = pool.size() == 1 ? 3 : 6;
+        // twice the width for each thread and once more for the merge
+        // (items and hash slots, 56 bytes each).
+        const size_t candidates = 2 * size_t(pool.size()) + size_t(pool.size()) + 1;
         return 2 * size_t(stride) + 16 + size_t(maxLevels + 1) * 6 + candidates * 56;
     }
 
@@ -286,13 +287,15 @@ struct Search::Impl {
         std::memcpy(cur.data(), root.data(), size_t(stride));
         curScore[0] = 0;
         size_t count = 1;
-        const int threads = pool.size();
         for (int level = 0;; ++level) {
             std::atomic<bool> spent{false};
+            // Boards are handed out a few at a time, so that a thread the
+            // machine holds back does not keep the others waiting.
+            std::atomic<size_t> nextBoard{0};
             auto expand = [&](int t) {
                 ThreadContext& tc = *contexts[size_t(t)];
                 tc.candidates.clear();
-                for (size_t s = size_t(t); s < count; s += size_t(threads)) {
+                for (size_t s = nextBoard.fetch_add(1); s < count; s = nextBoard.fetch_add(1)) {
                     if (budgetSpent()) {
                         spent.store(true, std::memory_order_relaxed);
                         return;
@@ -346,9 +349,10 @@ struct Search::Impl {
             if (merged.dropped()) exhaustive = false;
             count = merged.size();
             if (count == 0) return true;
+            std::atomic<size_t> nextChild{0};
             auto build = [&](int t) {
                 ThreadContext& tc = *contexts[size_t(t)];
-                for (size_t i = size_t(t); i < count; i += size_t(threads)) {
+                for (size_t i = nextChild.fetch_add(1); i < count; i = nextChild.fetch_add(1)) {
                     const Candidate& c = merged[i];
                     uint8_t* board = next.data() + i * size_t(stride);
                     std::memcpy(board, cur.data() + size_t(c.parent) * size_t(stride), size_t(stride));

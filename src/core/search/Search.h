@@ -10,9 +10,9 @@
 //
 // Memory: the beam's width is capped so that its buffers stay under
 // Budget::memoryBytes (512 MiB unless set); at width w on a board of c cells
-// it holds about w * (5 c + 350) bytes (two boards, the history of moves and
-// the candidates of one level), all allocated before a pass of the beam
-// starts; nothing is allocated while it runs.
+// with t threads it holds about w * (5 c + 170 t + 180) bytes (two boards,
+// the history of moves and the candidates of one level), all allocated
+// before a pass of the beam starts; nothing is allocated while it runs.
 //
 // The game's hint: bestLine(board, rules, hintBudget()) run off the main
 // thread; its first move is the hint. kHintNodes takes about 55 ms of one
