@@ -53,6 +53,8 @@ void Director::reset() {
     d->redraw_ = false;
     d->drewLastTick_ = false;
     d->newSceneFrames_ = 0;
+    d->drawnChanges_ = Node::changeCount();
+    d->changedLastTick_ = false;
     drainAutoreleasePool();
 }
 
@@ -207,6 +209,7 @@ bool Director::runMainThreadTasks() {
 
 bool Director::liveBeyondScenes() const {
     if (redraw_ || newSceneFrames_ > 0 || outgoing_) return true;
+    if (renderer_ && Node::changeCount() != drawnChanges_) return true;  // changed since drawn
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         if (!mainThreadQueue_.empty()) return true;
@@ -215,7 +218,11 @@ bool Director::liveBeyondScenes() const {
     return touches->hasTouchInProgress() || touches->hasQueuedTouches();
 }
 
-bool Director::isLive() const { return liveBeyondScenes() || surveyScenes().live; }
+bool Director::isLive() const {
+    // One more frame after one that changed something: what watches the
+    // scene (scheduleWatch) sees how that frame left it.
+    return changedLastTick_ || liveBeyondScenes() || surveyScenes().live;
+}
 
 bool Director::isOnlyAmbient() const {
     if (liveBeyondScenes()) return false;
@@ -232,6 +239,7 @@ Director::Survey Director::surveyScenes() const {
     if (running_) running_->collectRunningNodes(nodes);
     bool finite = false;
     for (auto& node : nodes) {
+        if (node->keepsMoving()) finite = out.live = true;
         if (node->getNumberOfRunningActions() > 0) {
             Node::ActionOutlook o = node->actionOutlook();
             out.live = out.live || o.changing;
@@ -272,8 +280,11 @@ void Director::tick(float dt) {
     // scene during the frame (or was cleaned up) is skipped.
     const unsigned long timerCalls = Node::timerCallCount();
     Node::beginUpdatePasses();
-    for (auto& node : frameNodes_)
-        if (node->isRunning()) node->updateTimers(dt);
+    for (auto& node : frameNodes_) {
+        if (!node->isRunning()) continue;
+        if (node->keepsMoving()) changed = true;
+        node->updateTimers(dt);
+    }
     for (auto& node : frameNodes_) {
         if (!node->isRunning()) continue;
         if (node->getNumberOfRunningActions() > 0) {
@@ -285,11 +296,16 @@ void Director::tick(float dt) {
     Node::endUpdatePasses();
     frameNodes_.clear();
     if (Node::timerCallCount() != timerCalls) changed = true;
+    // A node changed since the last frame drawn (in this frame, or between
+    // frames by a host's overlay).
+    if (Node::changeCount() != drawnChanges_) changed = true;
 
     if (outgoing_ && fadeElapsed_ + 1e-5f >= fadeDuration_) finishTransition();
 
+    changedLastTick_ = changed;
     drewLastTick_ = renderer_ && (changed || !drawOnlyChanges_);
     if (drewLastTick_) drawScene();
+    if (drewLastTick_ || !renderer_) drawnChanges_ = Node::changeCount();
     buildingScene_ = false;  // a scene built in this frame and not run is not the next layout
     inTick_ = false;
     retired_.clear();

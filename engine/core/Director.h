@@ -160,6 +160,8 @@ private:
     bool redraw_ = false;
     bool drewLastTick_ = false;
     int newSceneFrames_ = 0;                 // frames still drawn for a scene just started
+    unsigned long drawnChanges_ = 0;         // Node::changeCount() when last drawn
+    bool changedLastTick_ = false;
 };
 
 }  // namespace engine

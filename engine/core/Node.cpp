@@ -31,6 +31,7 @@ struct Timer {
     std::function<void(float)> fn;
     double interval = 0, delay = 0, elapsed = 0;
     int runs = Node::kForever, fired = 0;
+    bool watch = false;    // scheduleWatch: keeps nothing awake, changes nothing
     unsigned pass = 0;     // frame it was made in by a timer (waits for the next)
     bool removed = false;  // deleted once no pass runs
 };
@@ -90,6 +91,7 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 void Node::insertChild(Node* child) {
+    noteChange();
     child->orderOfArrival_ = ++g_arrivalSerial;
     // The newest arrival goes after every sibling of the same z.
     auto at = std::upper_bound(children_.begin(), children_.end(), child->zOrder_,
@@ -107,6 +109,7 @@ void Node::setLocalZOrder(int z) {
 }
 
 void Node::removeChild(Node* child, bool cleanupChild) {
+    noteChange();
     if (!child || child->parent_ != this) return;
     Ptr<Node> keep(child);
     if (child->running_) child->onExit();
@@ -168,13 +171,35 @@ void Node::onExit() {
 
 // --- transform ---------------------------------------------------------------
 
-void Node::setPosition(const Vec2& p) { position_ = p; }
-void Node::setAnchorPoint(const Vec2& a) { anchor_ = a; }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
-void Node::setScaleX(float s) { scaleX_ = s; }
-void Node::setScaleY(float s) { scaleY_ = s; }
-void Node::setRotation(float degreesClockwise) { rotation_ = degreesClockwise; }
-void Node::setContentSize(const Size& s) { contentSize_ = s; }
+// Each setter counts a change only when the value differs.
+void Node::setPosition(const Vec2& p) {
+    if (!(p == position_)) noteChange();
+    position_ = p;
+}
+void Node::setAnchorPoint(const Vec2& a) {
+    if (!(a == anchor_)) noteChange();
+    anchor_ = a;
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignore != ignoreAnchor_) noteChange();
+    ignoreAnchor_ = ignore;
+}
+void Node::setScaleX(float s) {
+    if (s != scaleX_) noteChange();
+    scaleX_ = s;
+}
+void Node::setScaleY(float s) {
+    if (s != scaleY_) noteChange();
+    scaleY_ = s;
+}
+void Node::setRotation(float degreesClockwise) {
+    if (degreesClockwise != rotation_) noteChange();
+    rotation_ = degreesClockwise;
+}
+void Node::setContentSize(const Size& s) {
+    if (!(s == contentSize_)) noteChange();
+    contentSize_ = s;
+}
 
 AffineTransform Node::nodeToParentTransform() const {
     float cs = 1, sn = 0;
@@ -348,6 +373,11 @@ void Node::scheduleOnce(const std::string& key, std::function<void(float)> fn, f
     schedule(key, std::move(fn), 0, 1, delay);
 }
 
+void Node::scheduleWatch(const std::string& key, std::function<void(float)> fn) {
+    schedule(key, std::move(fn), 0);
+    if (!timers_.empty() && timers_.back()->key == key) timers_.back()->watch = true;
+}
+
 void Node::unschedule(const std::string& key) {
     for (Timer* t : timers_)
         if (!t->removed && t->key == key) t->removed = true;
@@ -392,7 +422,7 @@ void advance(Timer& t, float dt) {
         t.elapsed = due > 0 ? t.elapsed - due : 0;
         firedThisFrame = true;
         ++t.fired;
-        ++g_timerCalls;
+        if (!t.watch) ++g_timerCalls;
         if (t.runs != Node::kForever && t.fired >= t.runs) t.removed = true;
         t.fn(arg);  // the Timer stays alive: deletion waits for the pass to end
     }
@@ -405,7 +435,7 @@ unsigned long Node::timerCallCount() { return g_timerCalls; }
 double Node::secondsToNextTimer() const {
     double next = std::numeric_limits<double>::infinity();
     for (const Timer* t : timers_) {
-        if (!t || t->removed) continue;
+        if (!t || t->removed || t->watch) continue;
         double due = t->fired == 0 && t->delay > 0 ? t->delay : t->interval;
         next = std::min(next, std::max(0.0, due - t->elapsed));
     }

@@ -91,15 +91,24 @@ public:
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
 
     // --- look ---------------------------------------------------------------
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v) {
+        if (v != visible_) noteChange();
+        visible_ = v;
+    }
     bool isVisible() const { return visible_; }
     // Opacity 0..255 and colour tint the node's own drawing. A node that
     // cascades multiplies them into its descendants' drawing too (menus and
     // menu items do; plain nodes, layers, sprites and labels do not, so a
     // half-transparent dimming layer keeps its panel opaque).
-    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    virtual void setOpacity(uint8_t o) {
+        if (o != opacity_) noteChange();
+        opacity_ = o;
+    }
     uint8_t getOpacity() const { return opacity_; }
-    virtual void setColor(const Color3B& c) { color_ = c; }
+    virtual void setColor(const Color3B& c) {
+        if (!(c == color_)) noteChange();
+        color_ = c;
+    }
     const Color3B& getColor() const { return color_; }
     void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
@@ -135,6 +144,11 @@ public:
     void schedule(const std::string& key, std::function<void(float)> fn, float interval,
                   int runs = kForever, float delay = 0);
     void scheduleOnce(const std::string& key, std::function<void(float)> fn, float delay);
+    // Every frame that runs, to look at what changed (a board watched, a
+    // scroll that may coast): such a timer never keeps a window awake and
+    // its calls alone count as no change to the picture. On the virtual
+    // clock it runs every frame, as any every-frame timer does.
+    void scheduleWatch(const std::string& key, std::function<void(float)> fn);
     void unschedule(const std::string& key);
     void unscheduleAll();
     bool isScheduled(const std::string& key) const;
@@ -144,6 +158,11 @@ public:
     // Timer calls made by every node so far (the Director tells from it
     // whether a frame did anything).
     static unsigned long timerCallCount();
+    // Anything drawn changed (a node moved, shown, hidden, tinted, added or
+    // removed, a frame or a text replaced): counted, so that a frame whose
+    // work changed nothing draws nothing.
+    static void noteChange() { ++changes_; }
+    static unsigned long changeCount() { return changes_; }
 
     // True while the node is in the tree of a running scene.
     bool isRunning() const { return running_; }
@@ -171,6 +190,10 @@ public:
     static void beginUpdatePasses();
     static void endUpdatePasses();
 
+    // Whether the node moves by itself in the next frames without an action
+    // (a scroll still coasting or springing back): a window keeps drawing.
+    virtual bool keepsMoving() const { return false; }
+
     // True when this node clips its children and `worldPoint` lies outside
     // the clip: listeners below it do not see touches there.
     virtual bool clipsOut(const Vec2& worldPoint) const { return false; }
@@ -184,6 +207,7 @@ protected:
     Node();
 
 private:
+    static inline unsigned long changes_ = 0;
     void insertChild(Node* child);  // at its place in draw order
     void detachChild(size_t index, bool cleanup);
     void compactTimers();

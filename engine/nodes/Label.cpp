@@ -59,9 +59,13 @@ void Label::setAlignment(TextHAlignment align) {
     dirty_ = true;
 }
 
-void Label::setTextColor(const Color4B& color) { textColor_ = color; }
+void Label::setTextColor(const Color4B& color) {
+    noteChange();
+    textColor_ = color;
+}
 
 void Label::updateContent() {
+    noteChange();
     Font* font = Font::get(config_.fontFilePath, config_.fontSize);
     setContentSize(font ? font->measure(text_, lineSpacing_) : Size());
     dirty_ = true;

@@ -97,7 +97,7 @@ void ScrollView::onEnter() {
     }
     if (!listener_->getNode())
         Director::getInstance()->getTouchDispatcher()->addListenerWithSceneGraphPriority(listener_, this);
-    schedule("scrollview", [this](float dt) { update(dt); }, 0);
+    scheduleWatch("scrollview", [this](float dt) { update(dt); });
     InputDispatcher::getInstance()->addWheelListener(this, [this](const Vec2& p, float n) { return wheel(p, n); });
 }
 
@@ -178,6 +178,13 @@ void ScrollView::update(float dt) {
         offset = (back - inside).length() < 0.5f ? inside : back;
     }
     if (offset != getContentOffset()) container_->setPosition(offset);
+}
+
+bool ScrollView::keepsMoving() const {
+    if (touching_ || container_->getActionByTag(kSettleAction)) return false;  // a touch or an action: live already
+    if (velocity_ != Vec2()) return true;
+    const Vec2 offset = getContentOffset();
+    return clampOffset(offset) != offset;  // springing back
 }
 
 bool ScrollView::clipsOut(const Vec2& worldPoint) const {

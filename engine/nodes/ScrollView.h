@@ -39,6 +39,8 @@ public:
     std::string className() const override { return "ScrollView"; }
     // Touches outside the view do not reach what is scrolled there.
     bool clipsOut(const Vec2& worldPoint) const override;
+    // Coasting after a flick or springing back inside its bounds.
+    bool keepsMoving() const override;
     // Clips the container to the view rectangle.
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity,
                const Color3B& parentColor) override;

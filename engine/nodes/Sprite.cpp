@@ -250,6 +250,7 @@ bool Sprite::setSpriteFrame(const std::string& frameName) {
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    noteChange();
     frame_ = frame;
     imageName_.clear();
     setContentSize(frame ? frame->getOriginalSize() : Size());

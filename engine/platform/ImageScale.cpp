@@ -1,7 +1,7 @@
 #include "engine/platform/ImageScale.h"
 
 #if __has_include(<stb/stb_image_resize.h>)
-#define LUMORA_HAVE_STB_RESIZE 1
+#define ENGINE_HAVE_STB_RESIZE 1
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #define STB_IMAGE_RESIZE_STATIC
 #include <stb/stb_image_resize.h>
@@ -11,7 +11,7 @@ namespace engine {
 
 Image scaleImage(const Image& image, int w, int h) {
     if (image.empty() || w <= 0 || h <= 0 || (w == image.width && h == image.height)) return image;
-#ifdef LUMORA_HAVE_STB_RESIZE
+#ifdef ENGINE_HAVE_STB_RESIZE
     Image out(w, h);
     // Straight alpha in, straight alpha out; the tent filter averages
     // without the ringing of sharper filters; no colour-space change, as the

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// "<app>.lock" ("lumora.lock" for the game): a file that holds nothing.
+// "<app>.lock" (for an app named "demo", "demo.lock"): a file that holds nothing.
 std::string writerLockName();
 
 // Opens `dir` as the folder of the game's files: false with `error` naming

@@ -213,7 +213,11 @@ void GameScene::menuStarCallback(Ref* sender) {
     }
     closePaintPanel();
     // A paint can leave the board without a move: it ends as any board does.
-    if (state.over) showOutcome();
+    if (state.over) {
+        gameEnable(false);
+        if (usesClock()) stopUpdateTime();
+        showOutcome();
+    }
 }
 
 void GameScene::showOutcome() { isEndGame(); }

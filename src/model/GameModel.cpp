@@ -131,6 +131,7 @@ std::string boardFault(const int* cells, bool continuing) {
 }  // namespace
 
 void GameModel::loadGame() {
+    loaded_ = true;
     // Nothing may still be on its way to the store being read. Keys of other
     // versions are kept, but only up to a bound.
     const std::vector<std::string> keys = storedKeys();
@@ -217,6 +218,9 @@ SaveWriter<GameModel::StoredValues>& GameModel::saveWriter() {
 }
 
 void GameModel::commitSave() {
+    // Before the store was read there is nothing of the player's to save, and
+    // writing then would put defaults over their saved game.
+    if (!loaded_) return;
     const StoredValues now = storedValues();
     if (submitted_ && now == *submitted_) return;
     submitted_ = now;

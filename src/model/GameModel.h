@@ -85,4 +85,5 @@ private:
     template <class Visit>
     void forEachStored(Visit&& visit);
     std::optional<StoredValues> submitted_;  // the last snapshot handed to the writer
+    bool loaded_ = false;                     // loadGame has run
 };

@@ -20,13 +20,35 @@ public:
     SaveWriter(const SaveWriter&) = delete;
     SaveWriter& operator=(const SaveWriter&) = delete;
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // The browser build runs on one thread: a snapshot is written at once
+    // (into the page's in-memory files, which costs no frame).
+    static constexpr bool kOwnThread = false;
+#else
+    static constexpr bool kOwnThread = true;
+#endif
+
     // Hands over a snapshot to be written soon; it replaces one still waiting.
     // The calling thread never waits for a write.
     void submit(Snapshot snapshot) {
+#ifdef __EMSCRIPTEN__
+        // A web page has one thread: the save is written at once, and the
+        // page copies it to the browser's storage after the frame.
         {
             std::lock_guard<std::mutex> lock(queue_);
             pending_ = std::move(snapshot);
-            if (!thread_.joinable() && !stopping_) thread_ = std::thread([this] { run(); });
+        }
+        flush();
+        return;
+#endif
+        {
+            std::lock_guard<std::mutex> lock(queue_);
+            pending_ = std::move(snapshot);
+            if (kOwnThread && !thread_.joinable() && !stopping_) thread_ = std::thread([this] { run(); });
+        }
+        if (!kOwnThread) {
+            flush();
+            return;
         }
         wake_.notify_one();
     }

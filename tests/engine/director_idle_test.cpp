@@ -73,7 +73,8 @@ TEST_F(DirectorIdle, AWaitInASequenceSleepsUntilWhatFollowsIt) {
     Node* n = Node::create();
     scene->addChild(n);
     n->runAction(Sequence::create({DelayTime::create(3), FadeOut::create(1)}));
-    director()->tick(1.0f);
+    director()->tick(0.5f);
+    director()->tick(0.5f);  // the frame after the one that added it
     EXPECT_FALSE(director()->isLive());
     EXPECT_NEAR(director()->secondsToNextTimer(), 2.0, 1e-6);
     renderer.frames = 0;
@@ -129,6 +130,60 @@ TEST_F(DirectorIdle, AnEveryFrameTimerIsLive) {
     EXPECT_EQ(framesIn(10), 10);
 }
 
+TEST_F(DirectorIdle, AWatchKeepsNothingAwakeAndIsDrawnOnlyWhenItChangesANode) {
+    Node* n = Node::create();
+    scene->addChild(n);
+    int calls = 0;
+    bool move = false;
+    scene->scheduleWatch("watch", [&](float) {
+        ++calls;
+        if (move) n->setPositionX(n->getPositionX() + 1);
+    });
+    framesIn(2);
+    EXPECT_FALSE(director()->isLive());
+    EXPECT_TRUE(std::isinf(director()->secondsToNextTimer()));
+    EXPECT_EQ(framesIn(10), 0);
+    EXPECT_EQ(calls, 12) << "it runs in every frame that runs";
+    move = true;
+    EXPECT_EQ(framesIn(3), 3);
+}
+
+TEST_F(DirectorIdle, ANodeChangedBetweenFramesIsLiveAndDrawn) {
+    Node* n = Node::create();
+    scene->addChild(n);
+    framesIn(2);
+    ASSERT_FALSE(director()->isLive());
+    n->setVisible(false);  // as a host's overlay does after a frame
+    EXPECT_TRUE(director()->isLive());
+    EXPECT_EQ(framesIn(1), 1);
+    EXPECT_TRUE(director()->isLive()) << "one more frame after a change";
+    EXPECT_EQ(framesIn(1), 0);
+    EXPECT_FALSE(director()->isLive());
+    n->setVisible(false);  // the same value again is no change
+    EXPECT_FALSE(director()->isLive());
+}
+
+class Coasting : public Node {
+public:
+    static Coasting* create() {
+        auto* c = new Coasting();
+        c->autorelease();
+        return c;
+    }
+    bool keepsMoving() const override { return speed > 0; }
+    float speed = 0;
+};
+
+TEST_F(DirectorIdle, ANodeMovingByItselfIsLive) {
+    Coasting* c = Coasting::create();
+    scene->addChild(c);
+    framesIn(2);
+    EXPECT_FALSE(director()->isLive());
+    c->speed = 100;
+    EXPECT_TRUE(director()->isLive());
+    EXPECT_EQ(framesIn(5), 5);
+}
+
 TEST_F(DirectorIdle, TouchesAreDrawnAndATouchInProgressIsLive) {
     auto* l = EventListenerTouchOneByOne::create();
     l->onTouchBegan = [](Touch*, Event*) { return true; };
@@ -138,6 +193,7 @@ TEST_F(DirectorIdle, TouchesAreDrawnAndATouchInProgressIsLive) {
     EXPECT_TRUE(director()->isLive()) << "held down";
     touches()->queueTouchEnded(0, {10, 10});
     EXPECT_EQ(framesIn(1), 1);
+    EXPECT_EQ(framesIn(1), 0);
     EXPECT_FALSE(director()->isLive());
 }
 
@@ -169,6 +225,7 @@ TEST_F(DirectorIdleThreads, WorkFromAnotherThreadWakesTheLoopAndIsDrawn) {
     EXPECT_TRUE(director()->isLive());
     EXPECT_EQ(framesIn(1), 1);
     EXPECT_TRUE(ran);
+    EXPECT_EQ(framesIn(1), 0);
     EXPECT_FALSE(director()->isLive());
 }
 

@@ -48,7 +48,8 @@ TEST_F(CountersAtTheirLimit, AClassicScoreAndStageAtTheTopStayThere) {
     tapCell(0, 0);
     EXPECT_EQ(model().stageScore, INT_MAX);
     EXPECT_EQ(model().stage, INT_MAX) << "no stage after the last one";
-    harness->advance(4.0f);  // the bonus lands on the shown score
+    harness->advance(1.7f);  // the bonus has landed on the shown score; the next stage is not up yet
+    ASSERT_EQ(showing<TargetMode>(), scene);
     EXPECT_EQ(scene->score, INT_MAX);
 }
 

@@ -188,3 +188,22 @@ TEST_F(SaveCommit, ARefilledBoardWithoutAMoveEndsTheTimedAndTheMovesGame) {
         EXPECT_EQ(mode == 2 ? model().lastTimeScore : model().lastMoveScore, 20);
     }
 }
+
+// A paint that leaves a timed board without a move ends the game as its clock would.
+TEST_F(SaveCommit, PaintingAwayTheLastPairEndsATimedGame) {
+    model().coins = 10;
+    model().gameMode = 2;
+    auto* scene = TimeMode::createScene();
+    engine::Director::getInstance()->replaceScene(scene);
+    harness->advance(2.0f);
+    int types[10][10];
+    gametest::parseBoard(lastPairBoard(), types);
+    scene->setBoard(types);
+    ASSERT_TRUE(harness->tapItem("btn_paint_n.png"));
+    tapCell(9, 0);
+    harness->advance(0.1f);
+    ASSERT_TRUE(harness->tapItem("star4.png"));
+    EXPECT_FALSE(scene->touchListener->isEnabled()) << "input is off once the game is over";
+    harness->advance(0.6f);
+    EXPECT_EQ(running()->className(), "OverScene");
+}

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -110,4 +111,15 @@ TEST_F(GameSaveWriterThreads, CommittedSavesReachTheFileInOrder) {
     m->loadGame();
     EXPECT_EQ(m->coins, 240);
     EXPECT_EQ(m->stage, 1);
+}
+
+// Before the saved game is read, a change writes nothing over it.
+TEST(SaveWriterBeforeLoad, NothingIsSavedBeforeTheStoreWasRead) {
+    auto harness = gametest::makeHarness();  // a data folder of its own, not launched
+    GameModel::shareModel()->coins = 99;
+    GameModel::shareModel()->commitSave();
+    GameModel::waitForSaves();
+    EXPECT_FALSE(std::filesystem::exists(harness->dataDir() + "/UserDefault.xml"));
+    harness.reset();
+    GameModel::resetForTests();
 }
