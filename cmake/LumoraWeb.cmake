@@ -1,7 +1,7 @@
 # The game for the browser, compiled by Emscripten (scripts/web drives it):
 # the same engine and game sources, on SDL2, SDL2_image, SDL2_ttf (FreeType),
-# SDL2_mixer and pugixml built from Debian's sources by web/deps/build into
-# LUMORA_WEB_DEPS. The baked assets come from a native build's asset folder
+# SDL2_mixer, pugixml, nlohmann-json and CLI11 built from Debian's sources
+# by web/deps/build into LUMORA_WEB_DEPS. The baked assets come from a native build's asset folder
 # (LUMORA_WEB_ASSETS) and are packed into lumora.data; the page, its script
 # and the game land in ${CMAKE_BINARY_DIR}/site, ready to be served.
 
@@ -25,6 +25,8 @@ find_package(SDL2_image CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(pugixml CONFIG REQUIRED)
+find_package(nlohmann_json 3 CONFIG REQUIRED)
+find_package(CLI11 2 CONFIG REQUIRED)
 
 # The engine links "PkgConfig::SDL2" natively: here the same name stands for
 # the libraries built for the browser.
@@ -48,7 +50,7 @@ set_target_properties(lumora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LUMORA_WEB_SI
 # What the page may call, and how the game is packed. One thread, no
 # cross-origin isolation; memory grows with the board's textures.
 file(GLOB_RECURSE LUMORA_WEB_ASSET_FILES CONFIGURE_DEPENDS ${LUMORA_WEB_ASSETS}/*)
-set(web_exports _main _lumora_command _lumora_set_hidden _lumora_draw_now _lumora_unlock_audio _lumora_frame_stats)
+set(web_exports _main _lumora_command _lumora_set_hidden _lumora_draw_now _lumora_unlock_audio _lumora_frame_stats _lumora_real_time)
 list(JOIN web_exports "," web_exports)
 target_link_options(lumora PRIVATE
   -sENVIRONMENT=web

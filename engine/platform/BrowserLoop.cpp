@@ -55,8 +55,17 @@ void count(double startMs) {
     s.maxMs = std::max(s.maxMs, ms);
 }
 
+// Headless means "on the virtual clock" to the game (it then waits for
+// answers a window would not wait for): true only while a script drives.
+void setHeadless(bool on) {
+    RunOptions o = getRunOptions();
+    o.headless = on;
+    setRunOptions(o);
+}
+
 void onBrowserFrame(void*) {
     Loop& l = loop();
+    if (!l.window) return;  // the game is not launched yet
     if (l.virtualClock) {
         // The page's own input cannot reach a scripted game.
         SDL_Event e;
@@ -83,6 +92,9 @@ void tellWindowLoop(bool hidden) {
 }  // namespace
 
 bool attachCanvas() {
+    // The frame callback first: making the renderer sets the frame timing.
+    emscripten_set_main_loop_arg(onBrowserFrame, nullptr, 0, 0);
+    setHeadless(false);
     Director* d = Director::getInstance();
     WindowView* view = WindowView::open(appIdentity().title, Size());
     if (!view) return false;
@@ -99,12 +111,22 @@ bool startFrameLoop(Application& app, std::function<void()> afterFrame) {
     l.app = &app;
     l.afterFrame = std::move(afterFrame);
     l.window = std::make_unique<WindowLoop>(app);
-    if (!l.window->start()) return false;
-    emscripten_set_main_loop_arg(onBrowserFrame, nullptr, 0, 0);
+    if (!l.window->start()) {
+        l.window.reset();
+        return false;
+    }
     return true;
 }
 
-void setVirtualClock(bool on) { loop().virtualClock = on; }
+void setVirtualClock(bool on) {
+    Loop& l = loop();
+    if (on == l.virtualClock || !l.view) return;
+    l.virtualClock = on;
+    setHeadless(on);
+    // On the virtual clock frames are not drawn as they pass (a command may
+    // pass hundreds at once): the canvas shows the frame after each command.
+    Director::getInstance()->setRenderer(on ? nullptr : &l.view->renderer());
+}
 
 bool isVirtualClock() { return loop().virtualClock; }
 
@@ -133,8 +155,14 @@ void stepFrame(float dt) {
 }
 
 void drawNow() {
+    Loop& l = loop();
+    if (!l.view) return;
     setViewport();
-    Director::getInstance()->drawScene();
+    Director* d = Director::getInstance();
+    Renderer* attached = d->getRenderer();
+    d->setRenderer(&l.view->renderer());
+    d->drawScene();
+    d->setRenderer(attached);
 }
 
 FrameStats takeFrameStats() {

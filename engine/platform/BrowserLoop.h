@@ -24,8 +24,9 @@ bool attachCanvas();
 bool startFrameLoop(Application& app, std::function<void()> afterFrame);
 
 // While on, the game runs on the virtual clock only (a script drives the
-// page): the browser's frames advance nothing, and the page's own mouse,
-// touch and key input is dropped so that it cannot change a scripted game.
+// page): the browser's frames advance nothing, the page's own mouse, touch
+// and key input is dropped so that it cannot change a scripted game, and
+// frames are drawn only when asked (drawNow). Off again: real time.
 void setVirtualClock(bool on);
 bool isVirtualClock();
 
@@ -34,7 +35,8 @@ bool isVirtualClock();
 void setHidden(bool hidden);
 
 // One frame of the game on the given time step, with its CPU time counted
-// (tick, host and draw calls); the virtual clock's frames go through here.
+// (tick and host, and the draw calls when drawing); the virtual clock's
+// waits go through here.
 void stepFrame(float dt);
 // Draws the current frame into the canvas now (for a picture of it).
 void drawNow();

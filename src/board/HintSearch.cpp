@@ -62,6 +62,9 @@ Worker& Worker::shared() {
 
 uint64_t Worker::submit(const Request& request) {
     std::lock_guard<std::mutex> lock(mutex_);
+#ifdef __EMSCRIPTEN__
+    started_ = true;  // no thread in a web page: runQueuedBetweenFrames() searches
+#endif
     if (!started_) {
         started_ = true;
         thread_ = std::thread([this] { run(); });
@@ -82,6 +85,9 @@ bool Worker::take(uint64_t ticket, core::CellList& out) {
 
 bool Worker::wait(uint64_t ticket, core::CellList& out) {
     std::unique_lock<std::mutex> lock(mutex_);
+#ifdef __EMSCRIPTEN__
+    if (queuedTicket_ == ticket) answerQueued(lock);
+#endif
     done_.wait(lock, [&] {
         return answeredTicket_ == ticket || (queuedTicket_ != ticket && runningTicket_ != ticket);
     });
@@ -90,22 +96,37 @@ bool Worker::wait(uint64_t ticket, core::CellList& out) {
     return true;
 }
 
+void Worker::answerQueued(std::unique_lock<std::mutex>& lock) {
+    const uint64_t ticket = queuedTicket_;
+    const Request request = queued_;
+    queuedTicket_ = 0;
+    runningTicket_ = ticket;
+    lock.unlock();
+    core::CellList answer = bestGroup(request);
+    lock.lock();
+    runningTicket_ = 0;
+    answeredTicket_ = ticket;
+    answer_ = answer;
+    done_.notify_all();
+}
+
 void Worker::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return queuedTicket_ != 0; });
-        const uint64_t ticket = queuedTicket_;
-        const Request request = queued_;
-        queuedTicket_ = 0;
-        runningTicket_ = ticket;
-        lock.unlock();
-        core::CellList answer = bestGroup(request);
-        lock.lock();
-        runningTicket_ = 0;
-        answeredTicket_ = ticket;
-        answer_ = answer;
-        done_.notify_all();
+        answerQueued(lock);
     }
+}
+
+bool Worker::runQueuedBetweenFrames() {
+#ifdef __EMSCRIPTEN__
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (queuedTicket_ == 0) return false;
+    answerQueued(lock);
+    return true;
+#else
+    return false;
+#endif
 }
 
 }  // namespace hint

@@ -43,9 +43,16 @@ public:
     // replaced before it started.
     bool wait(uint64_t ticket, core::CellList& out);
 
+    // A web page has one thread: there the search of a queued request runs
+    // here, between the page's frames (the page calls it after each frame);
+    // wait() runs it at once. True when a search ran. Elsewhere the
+    // worker thread does it and this does nothing.
+    bool runQueuedBetweenFrames();
+
 private:
     Worker() = default;
     void run();
+    void answerQueued(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable wake_, done_;

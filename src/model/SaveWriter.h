@@ -31,6 +31,16 @@ public:
     // Hands over a snapshot to be written soon; it replaces one still waiting.
     // The calling thread never waits for a write.
     void submit(Snapshot snapshot) {
+#ifdef __EMSCRIPTEN__
+        // A web page has one thread: the save is written at once, and the
+        // page copies it to the browser's storage after the frame.
+        {
+            std::lock_guard<std::mutex> lock(queue_);
+            pending_ = std::move(snapshot);
+        }
+        flush();
+        return;
+#endif
         {
             std::lock_guard<std::mutex> lock(queue_);
             pending_ = std::move(snapshot);

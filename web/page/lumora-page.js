@@ -1,4 +1,5 @@
-// The page around the game: options from the address, one game per browser,
+// The page around the game: options from the address (?lang=zh or en,
+// ?seed=N for reproducible boards, ?ads=off), one game per browser,
 // storage notices, sound after the first tap, the page hidden and shown, and
 // window.lumora for scripts that drive the game (the same commands as the
 // game's --script mode).
@@ -85,8 +86,13 @@
       if (!ready) return null;
       return JSON.parse(Module.UTF8ToString(Module.ccall("lumora_frame_stats", "number", [], [])));
     },
+    // Hands the game back to real time after a script: the browser's frames
+    // play it again, and the page's own input reaches it.
+    realTime: function () {
+      if (ready) Module._lumora_real_time();
+    },
     // Resolves once what the game wrote so far is in the browser's storage.
-    flushStorage: function () { return ready ? Module.lumoraSyncStorage() : Promise.resolve(); },
+    flushStorage: function () { return ready ? Module.lumoraStorageSettled() : Promise.resolve(); },
     language: lang
   };
 
@@ -94,6 +100,7 @@
   var storageTold = false;
   var args = ["--lang", lang];
   if (seed !== null && /^[0-9]{1,19}$/.test(seed)) args.push("--seed", seed);
+  if (params.get("ads") === "off") args.push("--ads", "off");
 
   window.Module = {
     canvas: canvas,
@@ -134,9 +141,7 @@
   // Hidden and closed pages are the web's background: the game saves, and
   // what it wrote goes to storage.
   function hidden(isHidden) {
-    if (!ready) return;
-    Module._lumora_set_hidden(isHidden ? 1 : 0);
-    if (isHidden) Module.lumoraSyncStorage();
+    if (ready) Module._lumora_set_hidden(isHidden ? 1 : 0);  // the game copies its save at once
   }
   document.addEventListener("visibilitychange", function () { hidden(document.visibilityState === "hidden"); });
   window.addEventListener("pagehide", function () { hidden(true); });
@@ -157,11 +162,22 @@
     stopped = text("elsewhere");
     flushQueue();
   }
+  var forever = new Promise(function () {});  // a lock held while the page lives
   if (navigator.locks && navigator.locks.request) {
     navigator.locks.request("lumora-game", { ifAvailable: true }, function (lock) {
-      if (!lock) { elsewhere(); return undefined; }
-      startGame();
-      return new Promise(function () {});  // held while the page lives
+      if (lock) {
+        startGame();
+        return forever;
+      }
+      elsewhere();
+      // Once the other one is closed, this one plays.
+      navigator.locks.request("lumora-game", function () {
+        notice.hidden = true;
+        stopped = null;
+        startGame();
+        return forever;
+      });
+      return undefined;
     });
   } else if (window.BroadcastChannel) {
     // Without locks: ask whether another tab plays; none answering in time

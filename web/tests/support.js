@@ -80,3 +80,97 @@ async function openGame(context, url, query = "") {
 const command = (page, line) => page.evaluate((l) => window.lumora.command(l), line);
 
 module.exports = { root, site, serve, launch, openGame, command, findChromium };
+
+// The dump as an object.
+async function dump(page) {
+  return JSON.parse(await command(page, "dump"));
+}
+
+// A cell of the board that belongs to a group of two or more (row, col as
+// tapcell takes them), or null. The dump's board is [row][col], row 0 at
+// the bottom.
+function groupCell(board) {
+  const rows = board.length;
+  for (let i = 0; i < rows; ++i) {
+    for (let c = 0; c < board[i].length; ++c) {
+      const t = board[i][c];
+      if (!t) continue;
+      if ((c + 1 < board[i].length && board[i][c + 1] === t) || (i + 1 < rows && board[i + 1][c] === t))
+        return { row: i, col: c };
+    }
+  }
+  return null;
+}
+
+// The picture `shot` answers with, measured in the page: its size and how
+// many different colours a grid of samples finds.
+async function measurePicture(page, dataUrl) {
+  return page.evaluate(async (url) => {
+    const img = new Image();
+    img.src = url;
+    await img.decode();
+    const c = document.createElement("canvas");
+    c.width = img.width;
+    c.height = img.height;
+    const ctx = c.getContext("2d", { willReadFrequently: true });
+    ctx.drawImage(img, 0, 0);
+    const p = ctx.getImageData(0, 0, img.width, img.height).data;
+    const colours = new Set();
+    for (let y = 0; y < img.height; y += 7)
+      for (let x = 0; x < img.width; x += 7) {
+        const i = (y * img.width + x) * 4;
+        colours.add((p[i] >> 3) + "," + (p[i + 1] >> 3) + "," + (p[i + 2] >> 3));
+      }
+    return { width: img.width, height: img.height, colours: colours.size };
+  }, dataUrl);
+}
+
+// Writes a `shot` picture where the screenshots of the tests are kept
+// ($LUMORA_SCREENSHOT_DIR, else build-web/screens), to be looked at.
+function keepPicture(name, dataUrl) {
+  const dir = process.env.LUMORA_SCREENSHOT_DIR || path.join(root, "build-web", "screens");
+  fs.mkdirSync(dir, { recursive: true });
+  const file = path.join(dir, name);
+  fs.writeFileSync(file, Buffer.from(dataUrl.split(",")[1], "base64"));
+  return file;
+}
+
+Object.assign(module.exports, { dump, groupCell, measurePicture, keepPicture });
+
+// The native headless game answering one script line at a time
+// (`lumora --headless --seed N --script -`), for side-by-side runs.
+function nativeGame(seed) {
+  const build = process.env.LUMORA_BUILD_DIR || path.join(root, "build");
+  const exe = path.join(build, "src", "lumora");
+  if (!fs.existsSync(exe)) throw new Error(`no native game at ${exe} (scripts/build makes it)`);
+  const child = spawn(exe, ["--headless", "--seed", String(seed), "--script", "-"], { stdio: ["pipe", "pipe", "pipe"] });
+  let buffered = "", errors = "";
+  const waiting = [];
+  child.stdout.on("data", (d) => {
+    buffered += d;
+    let nl;
+    while ((nl = buffered.indexOf("\n")) >= 0) {
+      const line = buffered.slice(0, nl);
+      buffered = buffered.slice(nl + 1);
+      const w = waiting.shift();
+      if (w) w.resolve(line);
+    }
+  });
+  child.stderr.on("data", (d) => { errors += d; });
+  child.on("exit", (code) => {
+    for (const w of waiting.splice(0)) w.reject(new Error(`the native game ended (${code}): ${errors}`));
+  });
+  return {
+    // Sends the line; for a dump, resolves with its JSON line.
+    command(line) {
+      child.stdin.write(line + "\n");
+      if (line.trim() !== "dump") return Promise.resolve("");
+      return new Promise((resolve, reject) => waiting.push({ resolve, reject }));
+    },
+    stop() {
+      child.stdin.end("quit\n");
+    }
+  };
+}
+
+Object.assign(module.exports, { nativeGame });

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,12 +12,12 @@
 #include "app/web/PageCommands.h"
 #include "app/web/StorageWatch.h"
 #include "app/web/WebHost.h"
+#include "board/HintSearch.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/BrowserLoop.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/HostCalls.h"
 #include "engine/testing/Harness.h"
-#include "host/CommandLine.h"
 
 namespace web {
 
@@ -33,6 +34,7 @@ struct Page {
     std::unique_ptr<PageCommands> commands;
     std::unique_ptr<StorageWatch> storage;
     bool firstFrameTold = false;
+    double hintMs = 0;  // the last hint search between frames
 };
 
 Page& page() {
@@ -47,6 +49,9 @@ void syncStorageIfChanged() {
 }
 
 void afterFrame() {
+    // The hint's search, between frames: one thread in a page.
+    const double start = emscripten_get_now();
+    if (hint::Worker::shared().runQueuedBetweenFrames()) page().hintMs = emscripten_get_now() - start;
     syncStorageIfChanged();
     if (!page().firstFrameTold) {
         page().firstFrameTold = true;
@@ -54,19 +59,42 @@ void afterFrame() {
     }
 }
 
+// The page's options, as lumora-page.js passes them from the address:
+// --lang en|zh, --seed N, --ads off. Anything else is reported and skipped.
+struct PageOptions {
+    std::string lang = "en";
+    bool hasSeed = false;
+    uint64_t seed = 0;
+    bool adsOff = false;
+};
+
+PageOptions readPageOptions(const std::vector<std::string>& args) {
+    PageOptions o;
+    for (size_t i = 0; i + 1 < args.size(); i += 2) {
+        const std::string& name = args[i];
+        const std::string& value = args[i + 1];
+        char* end = nullptr;
+        if (name == "--lang" && (value == "en" || value == "zh")) {
+            o.lang = value;
+        } else if (name == "--seed" && !value.empty() && value.find_first_not_of("0123456789") == std::string::npos) {
+            o.seed = std::strtoull(value.c_str(), &end, 10);
+            o.hasSeed = true;
+        } else if (name == "--ads" && value == "off") {
+            o.adsOff = true;
+        } else {
+            std::fprintf(stderr, "lumora: the page option %s %s is not known; skipped\n", name.c_str(), value.c_str());
+        }
+    }
+    return o;
+}
+
 }  // namespace
 
 int runPage(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    auto cl = host::parseCommandLine(args, error);
-    if (!cl) {
-        std::fprintf(stderr, "lumora: %s\n", error.c_str());
-        return 2;
-    }
+    const PageOptions options = readPageOptions(std::vector<std::string>(argv + 1, argv + argc));
     engine::HarnessOptions ho;
-    ho.language = cl->lang == "zh" ? engine::LanguageType::CHINESE : engine::LanguageType::ENGLISH;
-    ho.seed = cl->hasSeed ? cl->seed : 0;
+    ho.language = options.lang == "zh" ? engine::LanguageType::CHINESE : engine::LanguageType::ENGLISH;
+    ho.seed = options.hasSeed ? options.seed : 0;
     ho.assetsDir = kAssets;
     ho.dataDir = kData;
     ho.screenshots = false;  // the canvas is the picture
@@ -76,8 +104,10 @@ int runPage(int argc, char** argv) {
     // and gives the page's automation its look-ups and touches; the app
     // itself is launched by the window loop below.
     p.harness = std::make_unique<engine::Harness>(ho, nullptr);
-    if (cl->hasSeed) engine::setRandomSeed(cl->seed);  // --seed 0 is a seed too
-    engine::HostCalls::getInstance()->setHost(std::make_shared<WebHost>());
+    if (options.hasSeed) engine::setRandomSeed(options.seed);  // --seed 0 is a seed too
+    host::DesktopHost::Options hostOptions;
+    hostOptions.adsOff = options.adsOff;
+    engine::HostCalls::getInstance()->setHost(std::make_shared<WebHost>(hostOptions));
     if (!engine::browser::attachCanvas()) {
         EM_ASM({ Module.lumoraFailed("This browser cannot draw the game (no WebGL)."); });
         return 1;
@@ -110,6 +140,7 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_command(const char* line) {
     bool ok = false;
     if (!p.commands) text = "the game is not running";
     else ok = p.commands->run(line ? line : "", text);
+    engine::browser::drawNow();  // the canvas shows the frame the command left
     web::syncStorageIfChanged();
     reply = (ok ? "0" : "1") + text;
     return reply.c_str();
@@ -123,14 +154,18 @@ EMSCRIPTEN_KEEPALIVE void lumora_set_hidden(int hidden) {
 
 EMSCRIPTEN_KEEPALIVE void lumora_draw_now() { engine::browser::drawNow(); }
 
+// Back to real time after a script: the browser's frames play the game again.
+EMSCRIPTEN_KEEPALIVE void lumora_real_time() { engine::browser::setVirtualClock(false); }
+
 EMSCRIPTEN_KEEPALIVE void lumora_unlock_audio() { engine::AudioEngine::getInstance()->setSilent(false); }
 
-// {"frames":N,"avgMs":X,"maxMs":Y} of the frames since the last call.
+// {"frames":N,"avgMs":X,"maxMs":Y,"hintMs":Z}: the frames since the last
+// call, and the last hint search between frames.
 EMSCRIPTEN_KEEPALIVE const char* lumora_frame_stats() {
     static char text[128];
     const engine::browser::FrameStats s = engine::browser::takeFrameStats();
-    std::snprintf(text, sizeof text, "{\"frames\":%ld,\"avgMs\":%.4f,\"maxMs\":%.4f}", s.frames,
-                  s.frames ? s.totalMs / double(s.frames) : 0.0, s.maxMs);
+    std::snprintf(text, sizeof text, "{\"frames\":%ld,\"avgMs\":%.4f,\"maxMs\":%.4f,\"hintMs\":%.4f}", s.frames,
+                  s.frames ? s.totalMs / double(s.frames) : 0.0, s.maxMs, web::page().hintMs);
     return text;
 }
 

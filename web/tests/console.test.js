@@ -1,0 +1,35 @@
+// A scripted visit of every screen (tests/scripts/every_screen.txt, the
+// headless game's own script) leaves the browser's console without a
+// single warning or error.
+"use strict";
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const s = require("./support");
+
+let server, browser;
+before(async () => {
+  server = await s.serve();
+  browser = await s.launch();
+});
+after(async () => {
+  await browser.close();
+  server.stop();
+});
+
+test("every screen visited without a console warning or error", { timeout: 180000 }, async () => {
+  const script = fs.readFileSync(path.join(s.root, "tests", "scripts", "every_screen.txt"), "utf8").split("\n");
+  const { page, problems } = await s.openGame(browser.context, server.url, "?seed=3&lang=en&ads=off");
+  const scenes = new Set();
+  for (const line of script) {
+    const word = line.trim().split(/\s+/)[0];
+    if (word === "quit") break;  // the page refuses it: the tab ends the game
+    const answer = await s.command(page, word === "shot" ? "shot" : line);
+    if (word === "dump") scenes.add(JSON.parse(answer).scene);
+  }
+  for (const scene of ["MenuScene", "OverScene", "MoveMode", "LevelScene", "LevelMode"])
+    assert.ok(scenes.has(scene), `${scene} was visited (${[...scenes]})`);
+  assert.deepEqual(problems, []);
+  await page.close();
+});

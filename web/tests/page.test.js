@@ -1,0 +1,85 @@
+// The page itself: the first frame, a classic move through
+// window.lumora.command, the dump, the pictures of the menu and the board,
+// refused lines, and a second tab of the game.
+"use strict";
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const s = require("./support");
+
+let server, browser;
+before(async () => {
+  server = await s.serve();
+  browser = await s.launch();
+});
+after(async () => {
+  await browser.close();
+  server.stop();
+});
+
+test("a classic move through window.lumora.command", async () => {
+  const { page, problems } = await s.openGame(browser.context, server.url, "?seed=7");
+  await s.command(page, "wait 1");
+  const menu = await s.command(page, "shot");
+  const menuPicture = await s.measurePicture(page, menu);
+  s.keepPicture("web-menu.png", menu);
+  assert.equal(menuPicture.width, 540);
+  assert.equal(menuPicture.height, 960);
+  assert.ok(menuPicture.colours > 40, `the menu has ${menuPicture.colours} colours`);
+  assert.equal((await s.dump(page)).scene, "MenuScene");
+
+  assert.equal(await s.command(page, "tapitem btn_play_1_n.png"), "");
+  await s.command(page, "wait 3");
+  const before = await s.dump(page);
+  assert.equal(before.scene, "TargetMode");
+  assert.equal(before.model.gameMode, 1);
+  assert.equal(before.scene_state.stars, 100);
+  const cell = s.groupCell(before.board);
+  assert.ok(cell, "a seeded board has a group");
+  await s.command(page, `tapcell ${cell.row} ${cell.col}`);
+  await s.command(page, "wait 3");
+  const afterMove = await s.dump(page);
+  assert.ok(afterMove.model.stageScore > 0, "the move scored");
+  assert.ok(afterMove.scene_state.stars < 100, "stars were cleared");
+  assert.notDeepEqual(afterMove.board, before.board);
+
+  const board = await s.command(page, "shot");
+  s.keepPicture("web-board.png", board);
+  assert.ok((await s.measurePicture(page, board)).colours > 40);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("bad lines are refused with their reason, and the game goes on", async () => {
+  const { page } = await s.openGame(browser.context, server.url);
+  await assert.rejects(s.command(page, "fly 3"), /fly/);
+  await assert.rejects(s.command(page, "tapitem no_such_button.png"), /no_such_button/);
+  await assert.rejects(s.command(page, "quit"), /quit/);
+  await assert.rejects(page.evaluate(() => window.lumora.command(42)), /line of text/);
+  assert.equal((await s.dump(page)).scene, "MenuScene");
+  await page.close();
+});
+
+test("the language comes from the browser unless the address names one", async () => {
+  for (const [query, language] of [["", 1], ["?lang=zh", 2], ["?lang=en", 1]]) {
+    const { page } = await s.openGame(browser.context, server.url, query);
+    try {
+      assert.equal((await s.dump(page)).model.language, language, query);
+    } finally {
+      await page.close();
+    }
+  }
+});
+
+test("a second tab says the game is open elsewhere and does not play", async () => {
+  const first = await s.openGame(browser.context, server.url);
+  const second = await browser.context.newPage();
+  await second.goto(server.url);
+  await second.waitForSelector("#notice:not([hidden])");
+  assert.match(await second.textContent("#notice"), /already open/);
+  await assert.rejects(second.evaluate(() => window.lumora.command("dump")), /already open/);
+  assert.equal(await second.evaluate(() => typeof window.Module._lumora_command), "undefined");
+  // The first one still plays.
+  assert.equal((await s.dump(first.page)).scene, "MenuScene");
+  await second.close();
+  await first.page.close();
+});

@@ -1,0 +1,71 @@
+// Reloading the page mid-game: the classic game is offered to continue,
+// with the board and score it had; the leaderboard is still there. Both
+// live in the browser's IndexedDB.
+"use strict";
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const s = require("./support");
+
+let server, browser;
+before(async () => {
+  server = await s.serve();
+  browser = await s.launch();
+});
+after(async () => {
+  await browser.close();
+  server.stop();
+});
+
+const run = async (page, lines) => {
+  for (const line of lines) await s.command(page, line);
+};
+
+// A classic board that ends at once below its target: 20 points.
+const losingStage = [
+  "tapitem btn_play_1_n.png", "wait 3", "setboard",
+  "0000000000", "0000000000", "0000000000", "0000000000", "0000000000",
+  "0000000000", "0000000000", "0000000000", "5151515151", "2234343434",
+  "tapcell 0 0", "wait 6", "tapitem btn_close_n.png", "wait 3", "tapitem btn_exit_n.png", "wait 1"
+];
+
+function leaderboardTexts(d) {
+  return d.labels.map((l) => l.text);
+}
+
+test("a reload continues the classic game and keeps the leaderboard", { timeout: 120000 }, async () => {
+  const first = await s.openGame(browser.context, server.url, "?seed=5&lang=en&ads=off");
+  let page = first.page;
+  await run(page, ["wait 2", ...losingStage]);
+  await run(page, ["tapitem btn_play_1_n.png", "wait 3"]);
+  const cell = s.groupCell((await s.dump(page)).board);
+  await run(page, [`tapcell ${cell.row} ${cell.col}`, "wait 2.5"]);
+  const played = await s.dump(page);
+  assert.ok(played.model.stageScore > 0);
+
+  // Reloaded as a player would: the page saves as it goes.
+  await page.reload();
+  await page.evaluate(() => window.lumora.firstFrame);
+  await run(page, ["wait 2", "tapitem btn_play_1_n.png", "wait 1"]);
+  const asked = await s.dump(page);
+  assert.deepEqual(asked.layers, ["PopLayer"]);
+  assert.ok(leaderboardTexts(asked).includes("CONTINUE GAME AT STAGE 1 ?"), JSON.stringify(asked.labels));
+  await run(page, ["tapitem btn_tick_n.png", "wait 3"]);
+  const resumed = await s.dump(page);
+  assert.equal(resumed.scene, "TargetMode");
+  assert.deepEqual(resumed.board, played.board);
+  assert.equal(resumed.model.stageScore, played.model.stageScore);
+  assert.equal(resumed.scene_state.score, played.scene_state.score);
+
+  // The leaderboard in a new tab after this one was closed: the lost
+  // stage's 20 points.
+  await page.close({ runBeforeUnload: true });
+  page = (await s.openGame(browser.context, server.url, "?seed=5&lang=en&ads=off")).page;
+  // This fourth visit of the menu asks for a rating first.
+  await run(page, ["wait 2", "tapitem btn_close_n.png", "wait 0.5"]);
+  await run(page, ["tapitem btn_show_n.png", "wait 0.6", "tapitem btn_center_n.png", "wait 0.5"]);
+  const board = await s.dump(page);
+  s.keepPicture("web-leaderboard.png", await s.command(page, "shot"));
+  assert.ok(leaderboardTexts(board).some((t) => /\b20\b/.test(t)), JSON.stringify(board.labels));
+  assert.deepEqual(first.problems, []);
+  await page.close();
+});
