@@ -141,6 +141,9 @@ int main(int argc, char** argv) {
         else if (opt == "--greedy") greedy = std::atoi(v) != 0;
         else if (opt == "--bonus") budget.weights->bonus = std::atof(v);
         else if (opt == "--keep") budget.weights->keep = std::atof(v);
+        else if (opt == "--tabu") budget.weights->tabu = std::atoi(v);
+        else if (opt == "--suffix") budget.weights->suffix = std::atof(v);
+        else if (opt == "--searches") budget.weights->suffixSearches = std::atoi(v);
         else if (opt == "--seed") budget.seed = std::strtoull(v, nullptr, 10);
         else if (opt == "--boards") {
             std::stringstream list(v);

@@ -5,6 +5,7 @@
 
 #include "board/GameScene.h"
 #include "controls/KeyControls.h"
+#include "host/HostOverlay.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/nodes/ScrollView.h"
@@ -96,6 +97,18 @@ std::vector<FocusTarget> focusTargets(Scene* scene) {
     std::vector<FocusTarget> out = FocusRing::menuItemTargets(scene);
     if (!scene) return out;
     Node* panel = openPanel(scene);
+    if (auto* advert = dynamic_cast<host::HostOverlay*>(panel)) {  // only its close button
+        out.clear();
+        FocusTarget t;
+        t.node = advert;
+        const Rect r = advert->closeRect();
+        t.box = advert->nodeToWorldTransform().applyToRect(r);
+        t.name = "close";
+        t.start = kStart;
+        t.round = false;
+        out.push_back(std::move(t));
+        return out;
+    }
     if (panel)  // a panel or dialog keeps the focus to itself
         out.erase(std::remove_if(out.begin(), out.end(),
                                  [&](const FocusTarget& t) { return !inside(t.node.get(), panel); }),

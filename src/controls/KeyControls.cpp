@@ -3,6 +3,8 @@
 #include <string>
 
 #include "board/BoardControls.h"
+#include "engine/input/Touch.h"
+#include "host/HostOverlay.h"
 #include "board/GameScene.h"
 #include "modes/ModeTable.h"
 #include "ui/ScreenArt.h"
@@ -45,6 +47,12 @@ MenuItem* findButton(Node* n, const std::string& frame) {
 // Escape, and the controller's B: back without losing anything.
 void goBack(Scene* scene) {
     Node* panel = openPanel(scene);
+    if (auto* advert = dynamic_cast<host::HostOverlay*>(panel)) {
+        // An advert or the leaderboards close as their button does, once it
+        // reacts; a rewarded advert closed early would forfeit its coins.
+        if (advert->kind() != host::HostOverlay::Kind::Rewarded && advert->isCloseEnabled()) tapCloseOf(advert);
+        return;
+    }
     if (isClass(panel, "PauseLayer")) {
         pressButton(panel, "btn_continue_n.png");
         return;
@@ -55,6 +63,7 @@ void goBack(Scene* scene) {
 }
 
 // The controller's Start: pause and resume.
+
 void pauseOrResume(Scene* scene) {
     Node* panel = openPanel(scene);
     if (isClass(panel, "PauseLayer")) pressButton(panel, "btn_continue_n.png");
@@ -94,9 +103,19 @@ void newGame(Scene* scene) {
 Node* openPanel(Scene* scene) {
     if (!scene) return nullptr;
     const auto& children = scene->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)  // the host's overlays lie above all
+        if (isClass(*it, "HostOverlay")) return *it;
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (isClass(*it, "PauseLayer") || isClass(*it, "PopLayer") || isClass(*it, "WinLayer")) return *it;
     return nullptr;
+}
+
+void tapCloseOf(host::HostOverlay* overlay) {
+    const Rect r = overlay->closeRect();
+    const Vec2 c = overlay->convertToWorldSpace(Vec2(r.midX(), r.midY()));
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    touches->queueTouchBegan(7002, c);
+    touches->queueTouchEnded(7002, c);
 }
 
 bool pressButton(Node* within, const char* frame) {

@@ -13,6 +13,8 @@ class Node;
 class Scene;
 }
 
+namespace host { class HostOverlay; }
+
 namespace controls {
 
 void installKeyControls();
@@ -23,6 +25,9 @@ bool handleKey(const engine::KeyEvent& e);
 // The topmost panel or dialog open on the scene (pause panel, pop-up, win
 // panel), or null.
 engine::Node* openPanel(engine::Scene* scene);
+
+// A tap on the close button of the desktop host's advert or leaderboard.
+void tapCloseOf(host::HostOverlay* overlay);
 
 // Presses the enabled button showing `frame` under `within` as a tap would;
 // false when there is none.

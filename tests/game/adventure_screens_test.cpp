@@ -3,6 +3,8 @@
 // LUMORA_SCREENSHOT_DIR names a folder (e.g. one inside the build folder).
 #include "adventure_fixture.h"
 
+#include "PictureCheck.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -33,8 +35,10 @@ protected:
 
     void shoot(const std::string& what) {
         const std::string path = folder + "/" + what + "-" + GetParam().name + ".png";
-        EXPECT_TRUE(h().screenshot(path)) << path;
-        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+        ASSERT_TRUE(h().screenshot(path)) << path;
+        picture::Shot shot;
+        EXPECT_TRUE(shot.load(path, GetParam().frame)) << path << " " << shot.error;
+        EXPECT_TRUE(shot.isVaried()) << path << " is blank";
     }
 
     std::string folder;
@@ -52,10 +56,11 @@ TEST_P(AdventureScreens, LevelSelection) {
     h().step(1.0f / 60);
     shoot("select-far");
 
-    // Half-way through the fade into the grid opened at its last levels.
+    // Just after the fade into the grid opened at its last levels: the top
+    // rows in view, nothing springing back.
     model()->level = 119;
     engine::Director::getInstance()->replaceSceneWithFade(LevelScene::createScene(), 0.5f);
-    h().advance(0.3f);
+    h().advance(0.6f);
     shoot("select-top");
 }
 

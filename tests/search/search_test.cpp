@@ -76,6 +76,26 @@ TEST_P(SearchLines, BeatTheLargestGroupFirst) {
     }
 }
 
+TEST_P(SearchLines, SearchingAgainAlongTheLineKeepsItsStartAndNeverLoses) {
+    const RuleSet rules = GetParam();
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        const Board board = fixtures::randomBoard(12, 12, 5, seed);
+        Budget plain = nodes(30000);
+        plain.weights = defaultWeights(rules);
+        plain.weights->suffix = 0;
+        // The first search of a run with half its budget kept for searching
+        // again is the plain search of the other half.
+        Budget again = nodes(60000);
+        again.weights = defaultWeights(rules);
+        again.weights->suffix = 0.5;
+        const Line first = bestLine(board, rules, plain);
+        const Line better = bestLine(board, rules, again);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        expectSound(board, rules, better);
+        EXPECT_GE(better.score, first.score);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllRules, SearchLines,
                          ::testing::Values(RuleSet::Standard, RuleSet::Lumora, RuleSet::LumoraRefill),
                          [](const auto& info) {

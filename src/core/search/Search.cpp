@@ -125,9 +125,15 @@ struct Search::Impl {
     Geometry geo;
     int stride = 0;  // bytes a board takes in the beam, a multiple of 8
     int maxLevels = 0;
-    std::vector<uint8_t> root;
+    std::vector<uint8_t> start0;  // the board searched
+    std::vector<uint8_t> root;    // where the running search starts: start0 after `prefix`
+    std::vector<uint16_t> prefix;
+    int64_t rootScore = 0;
     Budget budget;
     Clock::time_point start, deadline;
+    // The running search's share of the budget.
+    uint64_t phaseNodes = 0;
+    Clock::time_point phaseDeadline;
 
     WorkerPool pool;
     std::vector<std::unique_ptr<ThreadContext>> contexts;
@@ -149,6 +155,7 @@ struct Search::Impl {
     uint64_t jitterSeed = 0;
     double pieceShare[kMaxCells + 1];  // k^-spread
     int keptColour = 0;                // the start's most frequent colour
+    int startColour = 0;               // the same, whatever the weights
     Weights weights;
 
     Impl(const Board& board, RuleSet rules, const Budget& b)
@@ -165,6 +172,7 @@ struct Search::Impl {
         maxLevels = geo.cells / 2 + 1;
         root.assign(size_t(stride), 0);
         loadCells(board, root.data());
+        start0 = root;
         for (int t = 0; t < pool.size(); ++t) {
             contexts.push_back(std::make_unique<ThreadContext>());
             contexts.back()->line.reserve(size_t(maxLevels));
@@ -174,6 +182,7 @@ struct Search::Impl {
         for (uint8_t v : root) ++counts[v];
         for (int c = 1; c <= kMaxColours; ++c)
             if (counts[c] > counts[keptColour] || keptColour == 0) keptColour = c;
+        startColour = keptColour;
         if (weights.keep == 0) keptColour = 0;  // every colour alike
         pieceShare[0] = 1;
         for (int k = 1; k <= kMaxCells; ++k) pieceShare[k] = std::pow(double(k), -weights.spread);
@@ -197,10 +206,25 @@ struct Search::Impl {
                w.singles * a.singles + w.bonus * double(endBonus(geo.rules, stranded)) + jitter;
     }
 
+    // The colour whose groups wait while others are left, or 0.
+    int tabuColour(const Analysis& a) const {
+        int colour = 0;
+        if (weights.tabu == 1) {
+            colour = startColour;
+        } else if (weights.tabu == 2) {
+            for (int c = 1; c <= kMaxColours; ++c)
+                if (a.colourCount[c] > a.colourCount[colour]) colour = c;
+        }
+        if (colour == 0) return 0;
+        for (int i = 0; i < a.groupCount; ++i)
+            if (a.groups[i].colour != colour) return colour;
+        return 0;  // only that colour has groups left
+    }
+
     bool budgetSpent() {
         if (cancelled.load(std::memory_order_relaxed)) return true;
-        if (budget.nodes > 0 && nodeCount.load(std::memory_order_relaxed) >= budget.nodes) return true;
-        if (budget.seconds > 0 && Clock::now() >= deadline) return true;
+        if (budget.nodes > 0 && nodeCount.load(std::memory_order_relaxed) >= phaseNodes) return true;
+        if (budget.seconds > 0 && Clock::now() >= phaseDeadline) return true;
         return false;
     }
 
@@ -209,6 +233,7 @@ struct Search::Impl {
         std::lock_guard<std::mutex> lock(bestMutex);
         if (score <= bestScore.load(std::memory_order_relaxed)) return;
         bestMoves.clear();
+        for (uint16_t cell : prefix) bestMoves.push_back(toMove(cell));
         for (uint16_t cell : cellsOfLine) bestMoves.push_back(toMove(cell));
         bestScore.store(score, std::memory_order_relaxed);
     }
@@ -236,8 +261,10 @@ struct Search::Impl {
             double bestEval = 0;
             int bestCell = -1;
             int64_t bestPoints = 0;
+            const int tabu = tabuColour(tc.parent);
             for (int i = 0; i < tc.parent.groupCount; ++i) {
                 const Group& g = tc.parent.groups[i];
+                if (g.colour == tabu) continue;
                 std::memcpy(tc.cells, board, size_t(stride));
                 applyMove(geo, tc.cells, g.cell, tc.scratch);
                 analyse(geo, tc.cells, tc.scratch, tc.child);
@@ -285,7 +312,7 @@ struct Search::Impl {
         exhaustive = true;
         allocateBeam(w);
         std::memcpy(cur.data(), root.data(), size_t(stride));
-        curScore[0] = 0;
+        curScore[0] = rootScore;
         size_t count = 1;
         for (int level = 0;; ++level) {
             std::atomic<bool> spent{false};
@@ -310,8 +337,12 @@ struct Search::Impl {
                         }
                         continue;
                     }
+                    const int tabu = tabuColour(tc.parent);
+                    int expanded = 0;
                     for (int i = 0; i < tc.parent.groupCount; ++i) {
                         const Group& g = tc.parent.groups[i];
+                        if (g.colour == tabu) continue;
+                        ++expanded;
                         std::memcpy(tc.cells, board, size_t(stride));
                         applyMove(geo, tc.cells, g.cell, tc.scratch);
                         analyse(geo, tc.cells, tc.scratch, tc.child);
@@ -328,7 +359,7 @@ struct Search::Impl {
                         const uint64_t hash = hashCells(tc.cells, stride);
                         tc.candidates.add(Candidate{evaluate(tc.child, score, hash), hash, uint32_t(s), g.cell});
                     }
-                    nodeCount.fetch_add(uint64_t(tc.parent.groupCount), std::memory_order_relaxed);
+                    nodeCount.fetch_add(uint64_t(expanded), std::memory_order_relaxed);
                 }
                 tc.candidates.prune(tc.candidates.size());
             };
@@ -373,42 +404,104 @@ struct Search::Impl {
     double nodesLeft() const {
         double left = 1e300;
         const double used = double(nodeCount.load());
-        if (budget.nodes > 0) left = std::min(left, double(budget.nodes) - used);
+        if (budget.nodes > 0) left = std::min(left, double(phaseNodes) - used);
         if (budget.seconds > 0) {
-            const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-            const double remaining = budget.seconds - elapsed;
+            const auto now = Clock::now();
+            const double elapsed = std::chrono::duration<double>(now - start).count();
+            const double remaining = std::chrono::duration<double>(phaseDeadline - now).count();
             const double rate = used / std::max(elapsed, 1e-6);
             left = std::min(left, remaining * rate);
         }
         return left;
     }
 
-    Line run() {
-        start = Clock::now();
-        deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget.seconds));
-        const size_t maxWidth = std::max<size_t>(1, budget.memoryBytes / bytesPerWidth());
-        jitterSeed = budget.seed * 0xd6e8feb86659fd93ull;
+    // Gives the next search `share` of what is left of the budget.
+    void beginPhase(double share) {
+        if (budget.nodes > 0) {
+            const uint64_t used = nodeCount.load();
+            phaseNodes = used + uint64_t(double(budget.nodes - std::min(used, budget.nodes)) * share);
+        }
+        if (budget.seconds > 0) {
+            const auto now = Clock::now();
+            phaseDeadline = now + std::chrono::duration_cast<Clock::duration>((deadline - now) * share);
+        }
+    }
+
+    bool hardStop() {
+        if (cancelled.load()) return true;
+        if (budget.nodes > 0 && nodeCount.load() >= budget.nodes) return true;
+        if (budget.seconds > 0 && Clock::now() >= deadline) return true;
+        return false;
+    }
+
+    // Passes of growing width from `root` within the phase. True when a pass
+    // never had to leave a position out: nothing better is to be found there.
+    bool passes() {
         // A first line at once: width 1, then eight times wider while that
         // costs at most an eighth of what is left; then one pass as wide as
         // the rest allows, and more of those with other seeds.
+        const size_t maxWidth = std::max<size_t>(1, budget.memoryBytes / bytesPerWidth());
+        jitterSeed = budget.seed * 0xd6e8feb86659fd93ull;
         size_t w = 1;
         int pass = 0;
         for (;;) {
             const uint64_t before = nodeCount.load();
             bool exhaustive = false;
             const bool done = beam(w, exhaustive);
-            if (!done || exhaustive || budgetSpent()) break;
+            if (done && exhaustive) return true;
+            if (!done || budgetSpent()) return false;
             const double costPerWidth = std::max(1.0, double(nodeCount.load() - before) / double(w));
             const double left = nodesLeft();
             size_t nextWidth = w * 8;
             if (double(nextWidth) * costPerWidth * 8 > left) nextWidth = size_t(std::max(1.0, left * 0.9 / costPerWidth));
             nextWidth = std::min(nextWidth, maxWidth);
             if (nextWidth <= w) {
-                if (left < costPerWidth * 0.9) break;  // not even one more line fits
+                if (left < costPerWidth * 0.9) return false;  // not even one more line fits
                 ++pass;  // no wider pass fits: another one that breaks ties otherwise
                 jitterSeed = (budget.seed + uint64_t(pass)) * 0xd6e8feb86659fd93ull;
             }
             w = nextWidth;
+        }
+    }
+
+    // Makes `root` the start board after the first `depth` moves of the best line.
+    void startAfter(size_t depth) {
+        std::vector<Move> moves;
+        {
+            std::lock_guard<std::mutex> lock(bestMutex);
+            moves = bestMoves;
+        }
+        root = start0;
+        prefix.clear();
+        rootScore = 0;
+        for (size_t i = 0; i < depth && i < moves.size(); ++i) {
+            const int cell = cellOf(geo, moves[i].row, moves[i].col);
+            rootScore += groupScore(geo.rules, applyMove(geo, root.data(), cell, contexts[0]->scratch));
+            prefix.push_back(uint16_t(cell));
+        }
+    }
+
+    Line run() {
+        start = Clock::now();
+        deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget.seconds));
+        const double suffixShare = std::clamp(weights.suffix, 0.0, 0.95);
+        beginPhase(1 - suffixShare);
+        const bool solved = passes();
+        // Then the rest of the budget on the line's later part: searches from
+        // positions further and further along the best line, each keeping the
+        // moves before it, each with an equal share of what is left.
+        const int kSuffixSearches = std::max(1, weights.suffixSearches);
+        for (int k = 1; !solved && suffixShare > 0 && k <= kSuffixSearches && !hardStop(); ++k) {
+            size_t length;
+            {
+                std::lock_guard<std::mutex> lock(bestMutex);
+                length = bestMoves.size();
+            }
+            const size_t depth = length * size_t(k) / (kSuffixSearches + 1);
+            if (depth == 0) continue;
+            startAfter(depth);
+            beginPhase(1.0 / double(kSuffixSearches + 1 - k));
+            passes();
         }
         stopped.store(true);
         return best();
@@ -428,6 +521,8 @@ Weights defaultWeights(RuleSet rules) {
     if (rules != RuleSet::Standard) {  // under 5 n^2 even a pair is worth 20
         w.groups = 0.4;
         w.singles = 40;
+    } else {
+        w.suffix = 0.5;
     }
     return w;
 }

@@ -1,6 +1,8 @@
 // The best-move search: a wide beam search over whole lines of play, run
-// again and wider while its budget lasts (the measurements that chose it are
-// in bench/solver/README.md).
+// again and wider while its budget lasts; under the research scoring half the
+// budget then goes to searching again from points along the best line, its
+// first moves kept (the measurements that chose it are in
+// bench/solver/README.md).
 //
 // Anytime and bounded: a time budget, a work budget in nodes (one node is one
 // position reached and evaluated; the count is the same on every machine) or
@@ -39,6 +41,14 @@ struct Weights {
     double spread = 0.5;   // a colour in k pieces counts as 1 / k^spread of one group
     double keep = 0;       // the start's most frequent colour, as if cleared in one group
     double bonus = 0;      // the end bonus as if only the colours down to one stone stayed
+    // Tabu colour: 1 = the start's most frequent colour, 2 = the board's most
+    // frequent colour now; its groups are left alone while any other group is
+    // left, so that it ends as one large group. 0 = every colour alike.
+    int tabu = 0;
+    // The share of the budget spent after the first search on searching
+    // again from positions along the best line (its first moves kept).
+    double suffix = 0;
+    int suffixSearches = 4;  // how many, at evenly spaced points of the line
 };
 
 Weights defaultWeights(RuleSet rules);
