@@ -60,6 +60,9 @@ target_link_options(lumora PRIVATE
   -sEXPORTED_FUNCTIONS=${web_exports}
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   -sMIN_WEBGL_VERSION=1
+  # SDL's sound in the page calls these from Emscripten's own library (a
+  # file, as their names begin with a dollar sign).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/page/library-funcs.json
   -lidbfs.js
   "SHELL:--preload-file ${LUMORA_WEB_ASSETS}@/assets"
   "SHELL:--exclude-file ${LUMORA_WEB_ASSETS}/icons"

@@ -338,8 +338,13 @@ def measure_game(exe, env, work, args):
     return out
 
 
+def peer_program():
+    """Debian installs its games in /usr/games, which a PATH may leave out."""
+    return shutil.which("swell-foop") or shutil.which("swell-foop", path="/usr/games")
+
+
 def measure_peer(env, work, args):
-    exe = shutil.which("swell-foop")
+    exe = peer_program()
     out = {}
     proc = subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -390,7 +395,7 @@ def main():
     for tool in ("Xvfb", "xdotool", "import", "cc", "sdl2-config"):
         if not shutil.which(tool):
             sys.exit("measure: %s is not installed (scripts/setup installs what the project needs)" % tool)
-    if args.install_peer and not shutil.which("swell-foop"):
+    if args.install_peer and not peer_program():
         sudo = [] if os.geteuid() == 0 else ["sudo"]
         subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", "--no-install-recommends", "swell-foop"],
                        check=True, env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
@@ -402,7 +407,7 @@ def main():
         log("floor:", figures["bare_sdl_window"])
         figures["lumora"] = measure_game(args.game, x.env, work, args)
         log("lumora:", json.dumps(figures["lumora"], indent=1))
-        if not args.no_peer and shutil.which("swell-foop"):
+        if not args.no_peer and peer_program():
             figures["swell_foop"] = measure_peer(x.env, work, args)
             log("swell foop:", json.dumps(figures["swell_foop"], indent=1))
         elif not args.no_peer:

@@ -231,6 +231,9 @@ void FocusRing::draw(Renderer& renderer) {
     if (d->getShownScene() != d->getRunningScene()) return;  // the old scene under a fade
     const FocusTarget* t = current();
     if (!t) return;
+    // A target scrolled out of its window (the level grid after the wheel)
+    // shows no ring until the arrows bring it back.
+    if (t->row < 0 && clippedAway(t->node.get(), centre(worldBox(t->node.get())))) return;
     Rect box = t->box;
     const float grow = 6;
     box = Rect(box.minX() - grow, box.minY() - grow, box.size.width + 2 * grow, box.size.height + 2 * grow);

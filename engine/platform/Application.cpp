@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -74,7 +78,9 @@ bool WindowLoop::start() {
         WindowOpening how;
         how.hidden = true;
         how.beforeRenderer = [this](const Size& drawable) {
-            fitArtTo(drawable);
+            // The first scene is built for the game's frame in the window,
+            // 1000 design units wide (no scene has set another size yet).
+            setArtScale(gameFrameIn(drawable).width / 1000);
             TextureCache::getInstance()->prefetch(app_.firstSceneArt());
         };
         view_ = WindowView::open(options.windowTitle.empty() ? appIdentity().title : options.windowTitle,
@@ -158,12 +164,14 @@ void WindowLoop::catchUp() {
 
 void WindowLoop::fitArtToWindow() { fitArtTo(view_->drawableSize()); }
 
-void WindowLoop::fitArtTo(const Size& drawable) {
+void WindowLoop::fitArtTo(const Size& drawable) { setArtScale(letterboxFor(drawable).scale); }
+
+void WindowLoop::setArtScale(float pixelsPerUnit) {
     // Pixels per design unit on screen, rounded up to an eighth: the art is
     // held at that scale (at most its own), and read again larger when the
     // window grows (full screen, a resize), so it never looks soft.
-    const float scale = letterboxFor(drawable).scale;
-    if (scale > 0) TextureCache::getInstance()->setArtScale(std::min(1.0f, std::ceil(scale * 8) / 8));
+    if (pixelsPerUnit > 0)
+        TextureCache::getInstance()->setArtScale(std::min(1.0f, std::ceil(pixelsPerUnit * 8) / 8));
 }
 
 void WindowLoop::trimArtAfterSceneChange() {
@@ -172,6 +180,11 @@ void WindowLoop::trimArtAfterSceneChange() {
     if (running == lastScene_ || director->isInTransition()) return;
     lastScene_ = running;
     TextureCache::getInstance()->trimUnused(kUnusedArtBytes);
+#ifdef __GLIBC__
+    // What the scenes freed (the old scene, decoded art now on the GPU, the
+    // threads that read it) goes back to the system, not kept for later.
+    malloc_trim(0);
+#endif
 }
 
 void WindowLoop::logFrame() {

@@ -107,6 +107,7 @@ private:
     void logFrame();
     void fitArtToWindow();
     void fitArtTo(const Size& drawable);
+    static void setArtScale(float pixelsPerUnit);
     bool hidden_ = false;  // the window waits for its first frame
     void trimArtAfterSceneChange();
     // Art no scene uses kept for the next screens: a bound, not a cache of all.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
@@ -29,6 +30,7 @@ struct Loop {
     bool hidden = false;          // as the page last said
     bool appInBackground = false; // sent there directly, on the virtual clock
     FrameStats stats;
+    std::vector<double> frameMs;  // each frame since the last take
 };
 
 Loop& loop() {
@@ -48,11 +50,12 @@ void setViewport() {
 }
 
 void count(double startMs) {
-    FrameStats& s = loop().stats;
+    Loop& l = loop();
     const double ms = emscripten_get_now() - startMs;
-    s.frames += 1;
-    s.totalMs += ms;
-    s.maxMs = std::max(s.maxMs, ms);
+    l.stats.frames += 1;
+    l.stats.totalMs += ms;
+    l.stats.maxMs = std::max(l.stats.maxMs, ms);
+    if (l.frameMs.size() < 100000) l.frameMs.push_back(ms);
 }
 
 // Headless means "on the virtual clock" to the game (it then waits for
@@ -166,8 +169,15 @@ void drawNow() {
 }
 
 FrameStats takeFrameStats() {
-    FrameStats s = loop().stats;
-    loop().stats = FrameStats{};
+    Loop& l = loop();
+    FrameStats s = l.stats;
+    std::vector<double>& ms = l.frameMs;
+    std::sort(ms.begin(), ms.end());
+    auto rank = [&](double share) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(share * double(ms.size())))]; };
+    s.p95Ms = rank(0.95);
+    s.p99Ms = rank(0.99);
+    l.stats = FrameStats{};
+    ms.clear();
     return s;
 }
 

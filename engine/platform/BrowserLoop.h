@@ -45,6 +45,7 @@ void drawNow();
 struct FrameStats {
     long frames = 0;
     double totalMs = 0, maxMs = 0;
+    double p95Ms = 0, p99Ms = 0;  // 95 and 99 in 100 frames took no longer
 };
 FrameStats takeFrameStats();
 

@@ -70,6 +70,30 @@ test("the language comes from the browser unless the address names one", async (
   }
 });
 
+test("a real tap on the canvas starts the sound and plays", async () => {
+  const own = await s.launch();  // a first visit: the menu asks nothing
+  const { page, problems } = await s.openGame(own.context, server.url, "?seed=7&lang=en");
+  try {
+    const menu = await s.dump(page);
+    const play = menu.items.find((i) => i.frame === "btn_play_1_n.png");
+    await page.evaluate(() => window.lumora.realTime());
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(r)));  // real time has begun
+    // Design units (1000 wide, y up) to the 540 x 960 canvas.
+    const scale = 540 / 1000, height = 960 / scale;
+    await page.mouse.click(play.x * scale, (height - play.y) * scale);
+    await page.waitForTimeout(2500);
+    assert.ok((await page.evaluate(() => window.lumora.frameStats())).frames > 30, "frames go on after the tap");
+    const played = await s.dump(page);
+    assert.equal(played.scene, "TargetMode");
+    assert.ok(played.sounds.includes("s_button.mp3"));
+    // SDL's sound in the page runs on a ScriptProcessorNode, which Chromium
+    // calls deprecated once; nothing else may be said.
+    assert.deepEqual(problems.filter((p) => !/ScriptProcessorNode is deprecated/.test(p)), []);
+  } finally {
+    await own.close();
+  }
+});
+
 test("a second tab says the game is open elsewhere and does not play", async () => {
   const first = await s.openGame(browser.context, server.url);
   const second = await browser.context.newPage();

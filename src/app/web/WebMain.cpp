@@ -159,13 +159,15 @@ EMSCRIPTEN_KEEPALIVE void lumora_real_time() { engine::browser::setVirtualClock(
 
 EMSCRIPTEN_KEEPALIVE void lumora_unlock_audio() { engine::AudioEngine::getInstance()->setSilent(false); }
 
-// {"frames":N,"avgMs":X,"maxMs":Y,"hintMs":Z}: the frames since the last
-// call, and the last hint search between frames.
+// {"frames","avgMs","p95Ms","p99Ms","maxMs","hintMs"}: the frames since
+// the last call, and the last hint search between frames.
 EMSCRIPTEN_KEEPALIVE const char* lumora_frame_stats() {
-    static char text[128];
+    static char text[256];
     const engine::browser::FrameStats s = engine::browser::takeFrameStats();
-    std::snprintf(text, sizeof text, "{\"frames\":%ld,\"avgMs\":%.4f,\"maxMs\":%.4f,\"hintMs\":%.4f}", s.frames,
-                  s.frames ? s.totalMs / double(s.frames) : 0.0, s.maxMs, web::page().hintMs);
+    std::snprintf(text, sizeof text,
+                  "{\"frames\":%ld,\"avgMs\":%.4f,\"p95Ms\":%.4f,\"p99Ms\":%.4f,\"maxMs\":%.4f,\"hintMs\":%.4f}",
+                  s.frames, s.frames ? s.totalMs / double(s.frames) : 0.0, s.p95Ms, s.p99Ms, s.maxMs,
+                  web::page().hintMs);
     return text;
 }
 

@@ -1,0 +1,84 @@
+// Measures the web build in Debian's headless Chromium on 127.0.0.1 and
+// prints the figures (not a test: timings vary with the machine):
+//   - every byte the page downloads (page, script, WebAssembly, data);
+//   - navigation to the menu's first frame, the median of fresh loads;
+//   - the game's CPU time per frame (tick and draw calls, performance.now in
+//     the page) while a whole board of one colour bursts, in real time;
+//   - the hint's search between frames.
+// Usage (after scripts/web --build-only): node web/bench/measure.js [LOADS]
+"use strict";
+const s = require("../tests/support");
+
+const loads = Number(process.argv[2] || 5);
+
+async function freshLoad(url) {
+  const browser = await s.launch();
+  try {
+    const page = await browser.context.newPage();
+    let bytes = 0;
+    const files = [];
+    page.on("response", async (r) => {
+      try {
+        const n = (await r.body()).length;
+        bytes += n;
+        files.push([r.url().replace(url, ""), n]);
+      } catch (e) {
+        // a response without a body (a redirect) adds nothing
+      }
+    });
+    await page.goto(url + "?seed=7&lang=en");
+    const firstFrame = await page.evaluate(() => window.lumora.firstFrame);
+    await page.waitForLoadState("networkidle");
+    return { firstFrame, bytes, files, page, browser };
+  } catch (e) {
+    await browser.close();
+    throw e;
+  }
+}
+
+// One whole board of one colour bursting in real time, tapped with the
+// mouse; the game's frame times of those seconds.
+async function burst(page, open) {
+  const board = Array(10).fill("1111111111");
+  for (const line of [...open, "setboard", ...board, "wait 0.5"]) await s.command(page, line);
+  await page.evaluate(() => { window.lumora.realTime(); window.lumora.frameStats(); });
+  // Cell (0, 0) of the phone layout: design (68, 402) in a 1000-wide scene
+  // shown 540 pixels wide, 960 high.
+  const scale = 540 / 1000;
+  await page.mouse.click(68 * scale, 960 - 402 * scale);
+  await page.waitForTimeout(7000);  // 100 stars, one every 0.06 s, then the fall
+  return page.evaluate(() => window.lumora.frameStats());
+}
+
+(async () => {
+  const server = await s.serve();
+  try {
+    const times = [];
+    let last;
+    for (let i = 0; i < loads; ++i) {
+      if (last) await last.browser.close();
+      last = await freshLoad(server.url);
+      times.push(last.firstFrame);
+    }
+    times.sort((a, b) => a - b);
+    console.log(`download: ${(last.bytes / 1e6).toFixed(2)} MB (${last.bytes} bytes) before compression`);
+    for (const [name, n] of last.files) console.log(`  ${name || "/"}: ${n}`);
+    console.log(`navigation to the menu's first frame: median ${times[times.length >> 1].toFixed(0)} ms ` +
+                `(${times.map((t) => t.toFixed(0)).join(", ")} ms over ${loads} fresh loads)`);
+    // The first burst also opens the sound (the first tap) and decodes its
+    // effects; the second is the game as it plays on.
+    const first = await burst(last.page, ["wait 2", "tapitem btn_play_1_n.png", "wait 3"]);
+    const again = await burst(last.page, []);
+    for (const [name, stats] of [["first", first], ["second", again]])
+      console.log(`${name} whole board bursting: ${stats.frames} frames, game CPU a frame ` +
+                  `${stats.avgMs.toFixed(2)} ms on average, ${stats.p95Ms.toFixed(2)} ms (95%), ` +
+                  `${stats.p99Ms.toFixed(2)} ms (99%), ${stats.maxMs.toFixed(2)} ms at most`);
+    console.log(`the hint's search between frames: ${again.hintMs.toFixed(1)} ms (the last one)`);
+    await last.browser.close();
+  } finally {
+    server.stop();
+  }
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
