@@ -100,6 +100,7 @@ bool translateInputEvent(const SDL_Event& e, const ToDesign& toDesign, bool mous
     InputDispatcher* input = InputDispatcher::getInstance();
     switch (e.type) {
     case SDL_KEYDOWN: {
+        if (e.key.keysym.sym == SDLK_F11) return true;  // the window's own: full screen
         const Uint16 mod = e.key.keysym.mod;
         press(KeyCode(e.key.keysym.sym), (mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, e.key.repeat != 0);
         return true;

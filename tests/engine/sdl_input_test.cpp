@@ -61,6 +61,7 @@ protected:
 TEST_F(SdlInput, KeysKeepTheirModifiersAndRepeats) {
     send(key(SDLK_z, KMOD_LCTRL | KMOD_RSHIFT));
     send(key(SDLK_LEFT, KMOD_NONE, true));
+    send(key(SDLK_F11));  // the window's full-screen switch is not the game's
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0].code, key::letter('z'));
     EXPECT_TRUE(keys[0].ctrl);

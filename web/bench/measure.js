@@ -26,7 +26,7 @@ async function freshLoad(url) {
         // a response without a body (a redirect) adds nothing
       }
     });
-    await page.goto(url + "?seed=7&lang=en");
+    await page.goto(url + "?seed=7&lang=en&ads=off");
     const firstFrame = await page.evaluate(() => window.lumora.firstFrame);
     await page.waitForLoadState("networkidle");
     return { firstFrame, bytes, files, page, browser };
@@ -41,7 +41,9 @@ async function freshLoad(url) {
 async function burst(page, open) {
   const board = Array(10).fill("1111111111");
   for (const line of [...open, "setboard", ...board, "wait 0.5"]) await s.command(page, line);
-  await page.evaluate(() => { window.lumora.realTime(); window.lumora.frameStats(); });
+  await page.evaluate(() => window.lumora.realTime());
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(r)));
+  await page.evaluate(() => window.lumora.frameStats());
   // Cell (0, 0) of the phone layout: design (68, 402) in a 1000-wide scene
   // shown 540 pixels wide, 960 high.
   const scale = 540 / 1000;
@@ -68,7 +70,7 @@ async function burst(page, open) {
     // The first burst also opens the sound (the first tap) and decodes its
     // effects; the second is the game as it plays on.
     const first = await burst(last.page, ["wait 2", "tapitem btn_play_1_n.png", "wait 3"]);
-    const again = await burst(last.page, []);
+    const again = await burst(last.page, ["wait 6"]);  // the next stage has begun
     for (const [name, stats] of [["first", first], ["second", again]])
       console.log(`${name} whole board bursting: ${stats.frames} frames, game CPU a frame ` +
                   `${stats.avgMs.toFixed(2)} ms on average, ${stats.p95Ms.toFixed(2)} ms (95%), ` +

@@ -13,6 +13,7 @@
 #include "app/web/StorageWatch.h"
 #include "app/web/WebHost.h"
 #include "board/HintSearch.h"
+#include "engine/core/Director.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/BrowserLoop.h"
 #include "engine/platform/Device.h"
@@ -49,9 +50,14 @@ void syncStorageIfChanged() {
 }
 
 void afterFrame() {
-    // The hint's search, between frames: one thread in a page.
-    const double start = emscripten_get_now();
-    if (hint::Worker::shared().runQueuedBetweenFrames()) page().hintMs = emscripten_get_now() - start;
+    // The hint's search, between frames (one thread in a page), once the
+    // move's animation has settled: its tens of milliseconds then hold up
+    // no moving picture, and the hint is wanted only seconds later.
+    engine::Director* d = engine::Director::getInstance();
+    if (!d->isLive() || d->isOnlyAmbient()) {
+        const double start = emscripten_get_now();
+        if (hint::Worker::shared().runQueuedBetweenFrames()) page().hintMs = emscripten_get_now() - start;
+    }
     syncStorageIfChanged();
     if (!page().firstFrameTold) {
         page().firstFrameTold = true;
