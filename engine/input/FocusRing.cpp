@@ -62,6 +62,7 @@ void collectItems(Node* n, const Size& visible, std::vector<FocusTarget>& out) {
             t.node = item;
             t.box = box;
             t.name = item->normalImageName();
+            t.round = false;  // round buttons and square toggles alike read well in a soft square
             out.push_back(std::move(t));
         }
     }
@@ -238,7 +239,7 @@ void FocusRing::draw(Renderer& renderer) {
     const float grow = 6;
     box = Rect(box.minX() - grow, box.minY() - grow, box.size.width + 2 * grow, box.size.height + 2 * grow);
     const float side = std::min(box.size.width, box.size.height);
-    float radius = t->round ? side / 2 : std::min(28.0f, side / 3);
+    float radius = t->round ? side / 2 : side * 0.3f;
     strokeRoundedRect(renderer, box, radius, 9, {24, 10, 60, 150});  // a dark edge reads on light art
     Rect inside(box.minX() + 2, box.minY() + 2, box.size.width - 4, box.size.height - 4);
     strokeRoundedRect(renderer, inside, std::max(1.0f, radius - 2), 5, {255, 214, 72, 255});

@@ -488,20 +488,24 @@ struct Search::Impl {
         beginPhase(1 - suffixShare);
         const bool solved = passes();
         // Then the rest of the budget on the line's later part: searches from
-        // positions further and further along the best line, each keeping the
-        // moves before it, each with an equal share of what is left.
-        const int kSuffixSearches = std::max(1, weights.suffixSearches);
-        for (int k = 1; !solved && suffixShare > 0 && k <= kSuffixSearches && !hardStop(); ++k) {
+        // points further and further along the best line, each keeping the
+        // moves before it, each with an equal share of what is left; what a
+        // round leaves unspent goes to another round.
+        const int searches = std::max(1, weights.suffixSearches);
+        for (int k = 0; !solved && suffixShare > 0 && !hardStop(); ++k) {
+            const int point = k % searches + 1;
             size_t length;
             {
                 std::lock_guard<std::mutex> lock(bestMutex);
                 length = bestMoves.size();
             }
-            const size_t depth = length * size_t(k) / (kSuffixSearches + 1);
-            if (depth == 0) continue;
+            const size_t depth = length * size_t(point) / size_t(searches + 1);
+            if (depth == 0) break;
+            const uint64_t before = nodeCount.load();
             startAfter(depth);
-            beginPhase(1.0 / double(kSuffixSearches + 1 - k));
+            beginPhase(1.0 / double(searches + 1 - point));
             passes();
+            if (nodeCount.load() == before) break;  // too little left for one line
         }
         stopped.store(true);
         return best();
