@@ -11,7 +11,7 @@ namespace host {
 
 
 DesktopHost::DesktopHost(Options options)
-    : options_(std::move(options)), leaderboard_(options_.dataDir), pages_(options_.opener) {}
+    : options_(std::move(options)), leaderboard_(options_.dataDir), pages_(options_.opener, options_.pageClock) {}
 
 DesktopHost::~DesktopHost() {
     // Nodes go with the scene graph; the openers are left to finish alone.

@@ -27,6 +27,7 @@ public:
         float interstitialCloseDelay = 2;   // seconds before it can be closed
         float rewardedSeconds = 5;          // countdown of a rewarded advert
         std::string opener = "xdg-open";    // program that opens web pages
+        PageOpener::Clock pageClock;        // the opener's quiet second; empty: the system's steady clock
         std::string dataDir;                // "": the engine's writable folder
     };
     explicit DesktopHost(Options options);

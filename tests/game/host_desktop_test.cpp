@@ -176,6 +176,9 @@ TEST_F(DesktopHostTest, NonWebAddressesAreRefusedAndUnknownCallsDropped) {
     std::filesystem::permissions(dir / "opener", std::filesystem::perms::owner_all);
     host::DesktopHost::Options o;
     o.opener = (dir / "opener").string();
+    // The quiet second runs on the game's virtual clock: however long the
+    // clicks below take on a busy machine, they come within one second.
+    o.pageClock = [] { return engine::Director::getInstance()->getTotalTime(); };
     start(o);
     AdUser::sharedUser()->openURL("file:///etc/passwd");
     AdUser::sharedUser()->openURL("");
