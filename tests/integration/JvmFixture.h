@@ -32,6 +32,20 @@ inline JavaVM* startJvm(const std::string& classPath, JNIEnv** env) {
     return vm;
 }
 
+// The JVM is shut down once the tests are over, on the thread that made it,
+// before the program exits: the program's static destructors then never run
+// beside the JVM's own threads (compiler, collector, the tests' Java threads).
+class JvmShutdown : public ::testing::Environment {
+public:
+    void TearDown() override {
+        JavaVM* running = nullptr;
+        jsize count = 0;
+        if (JNI_GetCreatedJavaVMs(&running, 1, &count) == JNI_OK && count == 1)
+            EXPECT_EQ(running->DestroyJavaVM(), JNI_OK) << "the JVM did not shut down";
+    }
+};
+inline ::testing::Environment* const jvmShutdown = ::testing::AddGlobalTestEnvironment(new JvmShutdown);
+
 // A static String method's answer (empty on any failure, which also fails the test).
 inline std::string callStaticString(JNIEnv* env, const char* cls, const char* method) {
     jclass c = env->FindClass(cls);
