@@ -46,6 +46,27 @@ TEST_F(ProgramTest, AFolderWithoutAssetsIsNamedInOneLine) {
     EXPECT_EQ(r.out, "");
 }
 
+// A copy of the game's assets whose buttons image is cut short, or gone.
+TEST_F(ProgramTest, AMissingOrDamagedButtonsImageIsNamedInOneLine) {
+    const std::string assets = data + "/assets";
+    std::filesystem::copy(LUMORA_BUILT_ASSETS, assets, std::filesystem::copy_options::recursive);
+    const std::string image = assets + "/buttons.png";
+    std::filesystem::resize_file(image, 1000);
+    auto cut = script("wait 1\ndump\n", {"--assets", assets});
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_NE(cut.err.find("buttons.png"), std::string::npos) << cut.err;
+    EXPECT_NE(cut.err.find("runs past the end of the file"), std::string::npos) << cut.err;
+    EXPECT_EQ(std::count(cut.err.begin(), cut.err.end(), '\n'), 1) << "one line: " << cut.err;
+    EXPECT_EQ(cut.out, "");
+
+    std::filesystem::remove(image);
+    auto gone = script("wait 1\ndump\n", {"--assets", assets});
+    EXPECT_EQ(gone.status, 1);
+    EXPECT_NE(gone.err.find("buttons.png is missing"), std::string::npos) << gone.err;
+    EXPECT_EQ(std::count(gone.err.begin(), gone.err.end(), '\n'), 1) << "one line: " << gone.err;
+    EXPECT_EQ(gone.out, "");
+}
+
 TEST_F(ProgramTest, SeedZeroIsReproducibleToo) {
     const std::string lines = "tapitem btn_play_1_n.png\nwait 3\ndump\n";
     std::filesystem::create_directories(data + "/a");

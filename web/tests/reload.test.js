@@ -69,3 +69,24 @@ test("a reload continues the classic game and keeps the leaderboard", { timeout:
   assert.deepEqual(first.problems, []);
   await page.close();
 });
+
+test("a refused storage is told once on the page and the game plays on", { timeout: 60000 }, async () => {
+  const page = await browser.context.newPage();
+  // A browser that refuses this page its IndexedDB (private mode, a policy).
+  await page.addInitScript(() => {
+    Object.defineProperty(window, "indexedDB", {
+      get() { throw new DOMException("storage refused", "SecurityError"); }
+    });
+  });
+  const problems = [];
+  page.on("console", (m) => { if (m.type() === "warning" || m.type() === "error") problems.push(m.text()); });
+  page.on("pageerror", (e) => problems.push(e.message));
+  await page.goto(server.url + "?seed=5&lang=en&ads=off");
+  await page.evaluate(() => window.lumora.firstFrame);
+  await page.waitForSelector("#notice:not([hidden])");
+  assert.match(await page.textContent("#notice"), /cannot be kept/);
+  await run(page, ["wait 2", "tapitem btn_play_1_n.png", "wait 3", "background", "foreground"]);
+  assert.equal((await s.dump(page)).scene, "TargetMode");
+  assert.deepEqual(problems, []);
+  await page.close();
+});
