@@ -2,6 +2,7 @@
 // through standard input and output as another program would.
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "ProgramFixture.h"
 
@@ -65,6 +66,29 @@ TEST_F(ProgramTest, AMissingOrDamagedButtonsImageIsNamedInOneLine) {
     EXPECT_NE(gone.err.find("buttons.png is missing"), std::string::npos) << gone.err;
     EXPECT_EQ(std::count(gone.err.begin(), gone.err.end(), '\n'), 1) << "one line: " << gone.err;
     EXPECT_EQ(gone.out, "");
+}
+
+// Damage only decoding finds: every chunk is whole, its pixels are not.
+TEST_F(ProgramTest, AButtonsImageThatDoesNotDecodeEndsTheGameAtOnce) {
+    const std::string assets = data + "/assets";
+    std::filesystem::copy(LUMORA_BUILT_ASSETS, assets, std::filesystem::copy_options::recursive);
+    const std::string image = assets + "/buttons.png";
+    std::string png;
+    {
+        std::ifstream in(image, std::ios::binary);
+        png.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t pixels = png.find("IDAT");
+    ASSERT_NE(pixels, std::string::npos);
+    ASSERT_GT(png.size(), pixels + 2200);
+    png.replace(pixels + 200, 2000, 2000, '\0');
+    std::ofstream(image, std::ios::binary) << png;
+
+    auto r = script("wait 1\ndump\n", {"--assets", assets});
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("buttons.png"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("sprite frame"), std::string::npos) << "no screen is built without its buttons: " << r.err;
+    EXPECT_EQ(r.out, "");
 }
 
 TEST_F(ProgramTest, SeedZeroIsReproducibleToo) {
