@@ -31,8 +31,9 @@ public:
     virtual void callStaticVoidMethod(const HostCall& call) = 0;
     // Per frame on the main thread (overlays, timers of the desktop host).
     virtual void update(float dt) { (void)dt; }
-    // Whether update has work in the next frames (an overlay counting down,
-    // a banner to place): a window loop keeps its frames going meanwhile.
+    // Whether update has work in the next frames (a banner to place): a
+    // window loop keeps its frames going meanwhile. What changes only now and
+    // then (a countdown) is a Director's timer instead, so the window sleeps.
     virtual bool isLive() const { return false; }
     // Whether the host shows something over the game that takes the input.
     virtual bool isBlockingInput() const { return false; }

@@ -13,9 +13,9 @@ namespace engine {
 
 namespace {
 
-// Checks the header and the chunks' lengths, then decodes the PNG from
-// `rw` (which it closes).
-bool decodePngStream(SDL_RWops* rw, const std::string& name, Image& out, std::string& error) {
+// Checks the header and the chunks' lengths of the PNG in `rw`, leaving it
+// at its start; false with `error` set when they are wrong.
+bool checkPngStream(SDL_RWops* rw, const std::string& name, std::string& error) {
     uint8_t head[kPngHeaderBytes];
     const size_t got = SDL_RWread(rw, head, 1, sizeof head);
     std::string cause;
@@ -29,9 +29,14 @@ bool decodePngStream(SDL_RWops* rw, const std::string& name, Image& out, std::st
         ok = false;
     }
     ok = ok && checkPngChunks(uint64_t(size), readAt, cause) && SDL_RWseek(rw, 0, RW_SEEK_SET) == 0;
-    if (!ok) {
+    if (!ok) error = "cannot read image \"" + name + "\": " + (cause.empty() ? SDL_GetError() : cause);
+    return ok;
+}
+
+// Checks the PNG in `rw` (checkPngStream), then decodes it and closes `rw`.
+bool decodePngStream(SDL_RWops* rw, const std::string& name, Image& out, std::string& error) {
+    if (!checkPngStream(rw, name, error)) {
         SDL_RWclose(rw);
-        error = "cannot read image \"" + name + "\": " + (cause.empty() ? SDL_GetError() : cause);
         return false;
     }
     SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
@@ -68,6 +73,17 @@ bool decodePngStream(SDL_RWops* rw, const std::string& name, Image& out, std::st
 }
 
 }  // namespace
+
+bool Image::checkPngFile(const std::string& path, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        error = "cannot read image \"" + path + "\": " + SDL_GetError();
+        return false;
+    }
+    const bool ok = checkPngStream(rw, path, error);
+    SDL_RWclose(rw);
+    return ok;
+}
 
 bool Image::loadPng(const std::string& path, Image& out, std::string& error) {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");

@@ -22,6 +22,9 @@ struct Image {
     // The header is checked first (ImageHeader.h): a PNG declaring more
     // pixels than an image may have is refused before it is decoded.
     static bool loadPng(const std::string& path, Image& out, std::string& error);
+    // The same checks as loadPng before it decodes (the header, every chunk
+    // within the file), without decoding: cheap enough for a start-up check.
+    static bool checkPngFile(const std::string& path, std::string& error);
     // The same from a PNG in memory; `name` is the one the error gives.
     static bool decodePng(const uint8_t* data, size_t size, const std::string& name, Image& out,
                           std::string& error);

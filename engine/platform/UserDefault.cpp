@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/core/QuotedText.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SafeFiles.h"
@@ -133,22 +134,40 @@ void UserDefault::load() {
     logMessage(loadProblem_);
 }
 
+namespace {
+
+// A stored value that is not of its key's type is not lost without a word:
+// one message names the key and the value, and the default takes its place.
+void reportUnreadable(const std::string& key, const std::string& value, const char* fault, const std::string& used) {
+    logMessage("saved " + key + " = " + engine::quoted(value) + " is " + fault + "; using " + used);
+}
+
+}  // namespace
+
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     if (it->second == "true") return true;
     if (it->second == "false") return false;
+    reportUnreadable(key, it->second, "neither true nor false", defaultValue ? "true" : "false");
     return defaultValue;
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
     auto it = values_.find(key);
-    if (it == values_.end() || it->second.empty()) return defaultValue;
+    if (it == values_.end()) return defaultValue;
     const char* s = it->second.c_str();
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(s, &end, 10);
-    if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX) return defaultValue;
+    if (it->second.empty() || *end != '\0') {
+        reportUnreadable(key, it->second, "not a number", std::to_string(defaultValue));
+        return defaultValue;
+    }
+    if (errno != 0 || v < INT_MIN || v > INT_MAX) {
+        reportUnreadable(key, it->second, "out of range", std::to_string(defaultValue));
+        return defaultValue;
+    }
     return int(v);
 }
 

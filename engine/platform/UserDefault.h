@@ -27,6 +27,8 @@ public:
     static constexpr size_t kUnknownBytes = 64 * 1024;
     static void setKnownKeys(std::set<std::string> keys);
 
+    // A stored value that is not of the type asked for gives the default and
+    // one message naming the key and the value.
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
     void setBoolForKey(const std::string& key, bool value);

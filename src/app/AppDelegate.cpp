@@ -54,7 +54,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
 
     model->loadGame();
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("buttons.plist");
+    // Every screen is built of its buttons: without them none could be shown.
+    if (!engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("buttons.plist")) return false;
     model->language = engine::getCurrentLanguage() == engine::LanguageType::CHINESE ? 2 : 1;
     AdUser::registerNatives();
     hostEvents::reset();

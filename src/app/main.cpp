@@ -16,6 +16,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostCalls.h"
+#include "engine/platform/Image.h"
 #include "engine/platform/Signals.h"
 #include "engine/testing/Harness.h"
 #include "host/CommandLine.h"
@@ -77,11 +78,19 @@ int main(int argc, char** argv) {
     const std::string assets =
         host::chooseAssetsDirectory(cl->assetsDir, engine::executableDirectory(),
                                     engine::builtAssetsDirectory());
-    // A folder without the game's atlas would give an empty screen: say so instead.
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::path(assets) / "buttons.plist", ec)) {
-        std::fprintf(stderr, "lumora: no game assets in '%s' (buttons.plist is missing); give the folder with --assets DIR\n",
-                     assets.c_str());
+    // A folder without the game's atlas, or with its image missing or
+    // damaged, would give an empty screen: say so instead.
+    for (const char* file : {"buttons.plist", "buttons.png"}) {
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::path(assets) / file, ec)) {
+            std::fprintf(stderr, "lumora: no game assets in '%s' (%s is missing); give the folder with --assets DIR\n",
+                         assets.c_str(), file);
+            return 1;
+        }
+    }
+    if (std::string damaged; !engine::Image::checkPngFile((std::filesystem::path(assets) / "buttons.png").string(), damaged)) {
+        std::fprintf(stderr, "lumora: the game assets in '%s' are damaged (%s); give a whole folder with --assets DIR\n",
+                     assets.c_str(), damaged.c_str());
         return 1;
     }
     if (cl->lang == "en") engine::setLanguageOverride(engine::LanguageType::ENGLISH);

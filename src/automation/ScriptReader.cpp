@@ -157,8 +157,9 @@ ScriptReader::Result ScriptReader::feed(const std::string& raw, Command& out, st
         }
         break;
     case Op::Solve:
-        if (!toInt(w[1], c.nodes) || c.nodes < 1) {
-            error = "solve needs a work budget of 1 to 999999999 nodes, got " + engine::quoted(w[1]);
+        if (!toInt(w[1], c.nodes) || c.nodes < 1 || c.nodes > kMaxSolveNodes) {
+            error = "solve needs a work budget of 1 to " + std::to_string(kMaxSolveNodes) + " nodes, got " +
+                    engine::quoted(w[1]);
             return Result::Error;
         }
         break;

@@ -34,6 +34,10 @@ public:
 
     // Longest wait a single command may ask for, in seconds of game time.
     static constexpr double kMaxWait = 24 * 3600;
+    // Largest work budget `solve` may ask for: about 6 s of one core of the
+    // build machine (wide beams are slower a node than narrow ones), so a
+    // solve ends within about a minute even on a machine several times slower.
+    static constexpr int kMaxSolveNodes = 10000000;
 
 private:
     int line_ = 0;

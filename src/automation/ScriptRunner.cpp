@@ -1,7 +1,9 @@
 #include "automation/ScriptRunner.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 
@@ -173,7 +175,17 @@ bool ScriptRunner::solveBoard(const GameScene& play, int nodes, std::string& err
     const RuleSet rules = mode && mode->rules == core::Mode::Classic ? RuleSet::Lumora : RuleSet::LumoraRefill;
     Budget budget;
     budget.nodes = uint64_t(nodes);
-    const Line line = bestLine(board, rules, budget);
+    // A large budget searches for seconds: on its own thread, so that a quit
+    // signal cancels it at once and the run then ends as signalled.
+    Search search(board, rules, budget);
+    std::future<Line> found = std::async(std::launch::async, [&search] { return search.run(); });
+    while (found.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        if (engine::pendingQuitSignal()) search.cancel();
+    const Line line = found.get();
+    if (const int signal = engine::pendingQuitSignal()) {
+        err_ << "lumora: solve cut short by signal " << signal << std::endl;
+        return true;  // the run ends as signalled, with no line to tell of
+    }
     out_ << "solve score " << line.score << " moves " << line.moves.size() << "\n";
     for (size_t i = 0; i < line.moves.size(); ++i)
         out_ << (i > 0 ? " " : "") << line.moves[i].row << ',' << line.moves[i].col;

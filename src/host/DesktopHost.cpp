@@ -73,18 +73,39 @@ void DesktopHost::showOverlay(HostOverlay::Kind kind) {
     if (kind == HostOverlay::Kind::Leaderboard)
         for (const auto& [id, title] : boardSections()) sections.push_back({title, leaderboard_.best(id)});
     overlay_ = HostOverlay::create(kind, [this] { closeOverlay(); }, std::move(sections));
-    overlayTime_ = 0;
     if (!overlay_) return;
     // A full-window advert takes the game's place, as on a phone.
     if (kind != HostOverlay::Kind::Leaderboard) {
         interrupted_ = true;
         hostEvents::interrupt();
     }
-    if (kind == HostOverlay::Kind::Interstitial)
-        overlay_->setCloseText(hostText(TextId::HostClose) + " (" +
-                                   std::to_string(int(std::ceil(options_.interstitialCloseDelay))) + ")",
-                               options_.interstitialCloseDelay <= 0);
+    if (kind == HostOverlay::Kind::Interstitial) startCountdown(options_.interstitialCloseDelay);
+    if (kind == HostOverlay::Kind::Rewarded) startCountdown(options_.rewardedSeconds);
     update(0);
+}
+
+void DesktopHost::startCountdown(float seconds) {
+    secondsLeft_ = seconds > 0 ? int(std::ceil(seconds)) : 0;
+    showSecondsLeft();
+    if (secondsLeft_ == 0) return;
+    // A timer of the overlay's, due each time the whole seconds shown change:
+    // in between the window sleeps, as over any still screen.
+    const float first = seconds - float(secondsLeft_ - 1);
+    overlay_->schedule("countdown", [this](float) {
+        --secondsLeft_;
+        showSecondsLeft();
+    }, 1, secondsLeft_, first);
+}
+
+void DesktopHost::showSecondsLeft() {
+    if (overlay_->kind() == HostOverlay::Kind::Interstitial) {
+        if (secondsLeft_ > 0)
+            overlay_->setCloseText(hostText(TextId::HostClose) + " (" + std::to_string(secondsLeft_) + ")", false);
+        else
+            overlay_->setCloseText(hostText(TextId::HostClose), true);
+    } else if (overlay_->kind() == HostOverlay::Kind::Rewarded && secondsLeft_ > 0) {
+        overlay_->setStatus(formatText(hostText(TextId::HostRewardIn).c_str(), secondsLeft_));
+    }
 }
 
 bool DesktopHost::closeOverlay() {
@@ -107,34 +128,16 @@ void DesktopHost::grantReward() {
     hostEvents::coinsCredited();
 }
 
-void DesktopHost::update(float dt) {
+void DesktopHost::update(float) {  // the adverts count down on the Director's timers
     pages_.isOpening();  // reaps an opener that has ended
-    if (overlay_) {
-        overlayTime_ += dt;
-        if (overlay_->kind() == HostOverlay::Kind::Interstitial) {
-            float left = options_.interstitialCloseDelay - overlayTime_;
-            if (left > 0)
-                overlay_->setCloseText(hostText(TextId::HostClose) + " (" +
-                                           std::to_string(int(std::ceil(left))) + ")",
-                                       false);
-            else if (!overlay_->isCloseEnabled())
-                overlay_->setCloseText(hostText(TextId::HostClose), true);
-        } else if (overlay_->kind() == HostOverlay::Kind::Rewarded) {
-            float left = options_.rewardedSeconds - overlayTime_;
-            if (left <= 0) {
-                finishOverlay(true);
-            } else {
-                int s = int(std::ceil(left));
-                overlay_->setStatus(formatText(hostText(TextId::HostRewardIn).c_str(), s));
-            }
-        }
-    }
+    // A rewarded advert whose countdown has run out (outside its timer, which
+    // closing the overlay would remove while it runs).
+    if (overlay_ && overlay_->kind() == HostOverlay::Kind::Rewarded && secondsLeft_ == 0) finishOverlay(true);
     attachToRunningScene();
 }
 
 bool DesktopHost::isLive() const {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (overlay_) return true;
     if (bannerWanted_ != bool(banner_)) return true;
     return banner_ && scene && banner_->getParent() != scene;
 }

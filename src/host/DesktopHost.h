@@ -62,6 +62,9 @@ public:
 
 private:
     void showOverlay(HostOverlay::Kind kind);
+    // The open advert's countdown: its seconds left, shown once a second.
+    void startCountdown(float seconds);
+    void showSecondsLeft();
     void finishOverlay(bool rewarded);
     void attachToRunningScene();
     void grantReward();
@@ -71,7 +74,7 @@ private:
     bool bannerWanted_ = false;
     engine::Ptr<BannerStrip> banner_;
     engine::Ptr<HostOverlay> overlay_;
-    float overlayTime_ = 0;
+    int secondsLeft_ = 0;  // of the open advert's countdown
     bool interrupted_ = false;  // the open overlay covers the game
     PageOpener pages_;
 };

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "engine/platform/AppIdentity.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "file_access_fixture.h"
@@ -330,6 +331,31 @@ TEST_F(StoreTest, ValuesOfTheWrongTypeGiveTheDefault) {
     EXPECT_TRUE(u->getBoolForKey("c", true));
     EXPECT_EQ(u->getIntegerForKey("d", 4), 4);
     EXPECT_TRUE(u->loadProblem().empty());
+}
+
+TEST_F(StoreTest, AValueOfTheWrongTypeIsNamedInOneLineWithTheDefaultUsed) {
+    std::string error;
+    ASSERT_TRUE(makeDirectories(dir_.file("data"), error));
+    dir_.write("data/UserDefault.xml",
+               "<userDefaultRoot><entry key=\"a\">12x</entry><entry key=\"b\">99999999999</entry>"
+               "<entry key=\"c\">yes</entry><entry key=\"d\"></entry><entry key=\"e\">8</entry>"
+               "</userDefaultRoot>");
+    UserDefault* u = reopen();
+    struct Case { std::function<void()> read; std::string line; };
+    const Case cases[] = {
+        {[u] { EXPECT_EQ(u->getIntegerForKey("a", 30), 30); }, "saved a = '12x' is not a number; using 30\n"},
+        {[u] { EXPECT_EQ(u->getIntegerForKey("b", 1), 1); }, "saved b = '99999999999' is out of range; using 1\n"},
+        {[u] { EXPECT_TRUE(u->getBoolForKey("c", true)); }, "saved c = 'yes' is neither true nor false; using true\n"},
+        {[u] { EXPECT_EQ(u->getIntegerForKey("d", 4), 4); }, "saved d = '' is not a number; using 4\n"},
+        {[u] { EXPECT_EQ(u->getIntegerForKey("e", 4), 8); }, ""},
+        {[u] { EXPECT_EQ(u->getIntegerForKey("absent", 4), 4); }, ""},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStderr();
+        c.read();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, c.line.empty() ? "" : appIdentity().name + ": " + c.line);
+    }
 }
 
 TEST(AtomicWrite, AFailedWriteLeavesTheOldFileIntact) {

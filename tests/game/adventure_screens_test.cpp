@@ -1,12 +1,9 @@
 // Screenshots of the adventure screens on a phone and a tablet shape, in
-// English and Chinese, for looking at. Written only when
-// LUMORA_SCREENSHOT_DIR names a folder (e.g. one inside the build folder).
+// English and Chinese: each picture is the window's size and not blank.
+// With LUMORA_SCREENSHOT_DIR set they are kept there to be looked at.
 #include "adventure_fixture.h"
 
-#include "PictureCheck.h"
-
-#include <cstdlib>
-#include <filesystem>
+#include "ShotFolder.h"
 
 #include "engine/nodes/ScrollView.h"
 #include "ui/LevelScene.h"
@@ -26,22 +23,13 @@ void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 class AdventureScreens : public Game, public ::testing::WithParamInterface<Shape> {
 protected:
     void SetUp() override {
-        const char* dir = std::getenv("LUMORA_SCREENSHOT_DIR");
-        if (!dir || !*dir) GTEST_SKIP() << "LUMORA_SCREENSHOT_DIR is not set";
-        folder = dir;
-        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(folder.ok());
         launchWith(adventure::options(GetParam().frame, GetParam().lang));
     }
 
-    void shoot(const std::string& what) {
-        const std::string path = folder + "/" + what + "-" + GetParam().name + ".png";
-        ASSERT_TRUE(h().screenshot(path)) << path;
-        picture::Shot shot;
-        EXPECT_TRUE(shot.load(path, GetParam().frame)) << path << " " << shot.error;
-        EXPECT_TRUE(shot.isVaried()) << path << " is blank";
-    }
+    void shoot(const std::string& what) { EXPECT_TRUE(folder.shoot(h(), what + "-" + GetParam().name)); }
 
-    std::string folder;
+    picture::ShotFolder folder;
 };
 
 TEST_P(AdventureScreens, LevelSelection) {
@@ -65,15 +53,16 @@ TEST_P(AdventureScreens, LevelSelection) {
 }
 
 TEST_P(AdventureScreens, LevelOfEachGoalType) {
-    // One level of each goal type, the seconds kind among them.
+    // One level of each goal type, the seconds kind among them. The banner
+    // stands over the level's own goal line and board, so one picture a
+    // level shows both; the first level is also shown once the banner is gone.
     for (int level : {1, 2, 3, 4, 7, 20, 35, 44, 120}) {
-        LevelMode* scene = openLevel(level - 1, false);
+        ASSERT_NE(openLevel(level - 1, false), nullptr);
         h().advance(1.0f);  // the banner in the middle
         shoot("level" + std::to_string(level) + "-banner");
-        h().advance(1.0f);
-        shoot("level" + std::to_string(level) + "-play");
-        ASSERT_NE(scene, nullptr);
     }
+    ASSERT_NE(openLevel(0), nullptr);
+    shoot("level1-play");
 }
 
 TEST_P(AdventureScreens, WinAndLosePanels) {

@@ -117,6 +117,25 @@ TEST(ScriptReader, BrokenLinesNameTheirLineAndReason) {
     }
 }
 
+TEST(ScriptReader, SolveTakesABudgetUpToItsBound) {
+    const std::string most = std::to_string(ScriptReader::kMaxSolveNodes);
+    std::string error;
+    auto cmds = readAll({"solve 1", "solve " + most}, &error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(cmds.size(), 2u);
+    EXPECT_EQ(cmds[0].nodes, 1);
+    EXPECT_EQ(cmds[1].nodes, ScriptReader::kMaxSolveNodes);
+    // Beyond the bound a solve would run for minutes: the line is refused, saying the bound.
+    for (const std::string& big : {std::to_string(ScriptReader::kMaxSolveNodes + 1), std::string("999999999")}) {
+        int line = 0;
+        error.clear();
+        EXPECT_TRUE(readAll({"dump", "solve " + big}, &error, &line).size() == 1u) << big;
+        EXPECT_EQ(line, 2) << big;
+        EXPECT_NE(error.find("1 to " + most + " nodes"), std::string::npos) << error;
+        EXPECT_NE(error.find(big), std::string::npos) << error;
+    }
+}
+
 TEST(ScriptReader, AnyWhiteSpaceSeparatesAndHashesInsideWordsAreKept) {
     std::string error;
     auto cmds = readAll({"taplabel No.#1\r", "tapitem btn_n.png#frag", "wait 1 # then dump\r", "\f\v \f",

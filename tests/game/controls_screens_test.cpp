@@ -1,13 +1,11 @@
 // The screens that keyboard and mouse play changed, on a phone and a tablet
 // in English and Chinese: the undo button beside the adventure's goal title
-// (checked always), and screenshots for looking at (when
-// LUMORA_SCREENSHOT_DIR names a folder): the focus ring on a cell, the group
-// under the pointer and the pulsing hint, the undo button, the level
+// and screenshots, each the window's size and not blank (kept to be looked at
+// when LUMORA_SCREENSHOT_DIR names a folder): the focus ring on a cell, the
+// group under the pointer and the pulsing hint, the undo button, the level
 // selection's ring.
-#include <cstdlib>
-#include <filesystem>
-
 #include "GameTest.h"
+#include "ShotFolder.h"
 #include "modes/LevelMode.h"
 #include "ui/LevelScene.h"
 
@@ -46,9 +44,8 @@ protected:
         h().advance(3.0f);
         return scene;
     }
-    void shoot(const std::string& folder, const std::string& what) {
-        const std::string path = folder + "/" + what + "-" + GetParam().name + ".png";
-        EXPECT_TRUE(h().screenshot(path)) << path;
+    void shoot(const picture::ShotFolder& folder, const std::string& what) {
+        EXPECT_TRUE(folder.shoot(h(), what + "-" + GetParam().name));
     }
 };
 
@@ -67,10 +64,8 @@ TEST_P(ControlsScreens, TheAdventuresGoalTitleStopsShortOfTheUndoButton) {
 }
 
 TEST_P(ControlsScreens, Screenshots) {
-    const char* dir = std::getenv("LUMORA_SCREENSHOT_DIR");
-    if (!dir || !*dir) GTEST_SKIP() << "LUMORA_SCREENSHOT_DIR is not set";
-    const std::string folder = dir;
-    std::filesystem::create_directories(folder);
+    const picture::ShotFolder folder;
+    ASSERT_TRUE(folder.ok());
     start(true);
     model().coins = 10;
     LevelMode* scene = level(3);  // colours and a score: the longest goal title

@@ -1,4 +1,5 @@
 // The desktop host's adverts and leaderboard overlay, over the running game.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,6 +54,27 @@ protected:
         h.reset();
     }
     int coins() const { return GameModel::shareModel()->coins; }
+    // A still screen under the adverts, drawn only when it changes, as in a window.
+    void showStillScreen() {
+        engine::Director* d = engine::Director::getInstance();
+        d->replaceScene(engine::Scene::create());
+        d->setDrawOnlyChanges(true);
+        framesDrawnIn(1);
+    }
+    // Frames drawn in `seconds` of 1/60 s frames.
+    int framesDrawnIn(float seconds) {
+        int drawn = 0;
+        for (long i = std::lround(seconds * 60); i > 0; --i) {
+            h->step(1 / 60.f);
+            drawn += engine::Director::getInstance()->drewLastTick();
+        }
+        return drawn;
+    }
+    // Whether the window would keep drawing without an event: the Director's
+    // and the host's liveness, as its loop reads them.
+    bool keepsTheWindowAwake() const {
+        return desktop->isLive() || engine::Director::getInstance()->isLive();
+    }
     engine::Vec2 closeButton() const {
         engine::Rect r = desktop->overlay()->closeRect();
         return {r.midX(), r.midY()};
@@ -105,6 +127,44 @@ TEST_F(DesktopHostTest, RewardedAdvertCreditsTenCoinsWhenTheCountdownCompletes) 
     EXPECT_EQ(desktop->overlay(), nullptr);
     h->advance(10);
     EXPECT_EQ(coins(), before + 10) << "one reward per advert";
+}
+
+TEST_F(DesktopHostTest, AnInterstitialDrawsOnlyWhenItsCountdownChanges) {
+    start();
+    showStillScreen();
+    ASSERT_EQ(framesDrawnIn(1), 0) << "the screen under the advert is still";
+
+    AdUser::sharedUser()->showIntersAd();
+    ASSERT_NE(desktop->overlay(), nullptr);
+    EXPECT_GE(framesDrawnIn(0.5f), 1) << "the advert appears";
+    EXPECT_NE(h->findLabel("Close (2)"), nullptr);
+    EXPECT_FALSE(keepsTheWindowAwake()) << "the countdown stands still between its seconds";
+    EXPECT_NEAR(engine::Director::getInstance()->secondsToNextTimer(), 0.5, 0.02) << "woken when it changes";
+    EXPECT_EQ(framesDrawnIn(1), 1) << "the one frame of Close (1)";
+    EXPECT_NE(h->findLabel("Close (1)"), nullptr);
+    EXPECT_EQ(framesDrawnIn(1), 1) << "the one frame of Close";
+    EXPECT_NE(h->findLabel("Close"), nullptr);
+    EXPECT_TRUE(desktop->overlay()->isCloseEnabled());
+
+    EXPECT_EQ(framesDrawnIn(3), 0) << "a still advert draws nothing";
+    EXPECT_FALSE(keepsTheWindowAwake());
+    EXPECT_TRUE(std::isinf(engine::Director::getInstance()->secondsToNextTimer()));
+}
+
+TEST_F(DesktopHostTest, ARewardedAdvertDrawsOnceASecondOfItsCountdown) {
+    start();
+    showStillScreen();
+    const int before = coins();
+    AdUser::sharedUser()->showRewardedAd();
+    EXPECT_GE(framesDrawnIn(0.5f), 1) << "the advert appears";
+    EXPECT_NE(h->findLabel("Reward in 5 s"), nullptr);
+    EXPECT_FALSE(keepsTheWindowAwake());
+    EXPECT_EQ(framesDrawnIn(4), 4) << "Reward in 4, 3, 2 and 1 s";
+    EXPECT_NE(h->findLabel("Reward in 1 s"), nullptr);
+    EXPECT_EQ(coins(), before);
+    framesDrawnIn(1);
+    EXPECT_EQ(desktop->overlay(), nullptr);
+    EXPECT_EQ(coins(), before + 10);
 }
 
 TEST_F(DesktopHostTest, RewardedAdvertClosedEarlyGrantsNothing) {

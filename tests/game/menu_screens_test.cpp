@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "PictureCheck.h"
+#include "ShotFolder.h"
 #include "engine/platform/Device.h"
 #include "modes/OverScene.h"
 #include "ui/MenuScene.h"
@@ -59,21 +59,9 @@ protected:
     void SetUp() override {
         frame = GetParam().frame;
         language = GetParam().language;
-        // The pictures are checked on every run: kept in LUMORA_SCREENSHOT_DIR
-        // when it is set, else in a folder of this test's own.
-        const char* dir = std::getenv("LUMORA_SCREENSHOT_DIR");
-        if (dir && *dir) {
-            shotDir = dir;
-        } else {
-            std::string pattern = (std::filesystem::temp_directory_path() / "screens-XXXXXX").string();
-            if (mkdtemp(pattern.data())) shotDir = ownDir = pattern;
-        }
-        screenshots = !shotDir.empty();
+        // The pictures are checked on every run.
+        screenshots = shots.ok();
         launchGame();
-    }
-    void TearDown() override {
-        ClassicTest::TearDown();
-        if (!ownDir.empty()) std::filesystem::remove_all(ownDir);
     }
 
     // Checks the labels and menu items in `root` against the screen and
@@ -136,8 +124,8 @@ protected:
             }
     }
 
-    std::string shotDir;
-    std::string ownDir;  // made for this test, removed after it
+    picture::ShotFolder shots;
+    const std::string shotDir = shots.path();
 };
 
 TEST_P(Screens, MenuAndSettings) {

@@ -227,6 +227,28 @@ TEST_F(ModelTest, ImpossibleSavedValuesAreBroughtBackIntoRangeWithTheirKeyNamed)
     }
 }
 
+TEST_F(ModelTest, ASavedValueThatIsNoNumberIsNamedAndOnlyItTakesItsDefault) {
+    launch();
+    storeDefaults();
+    model().stage = 4;
+    model().saveGame();
+    GameModel::waitForSaves();
+    const std::string path = UserDefault::getInstance()->filePath();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(path.c_str()));
+    pugi::xml_node coins = doc.document_element().find_child_by_attribute("entry", "key", "coins");
+    ASSERT_TRUE(coins);
+    coins.text().set("abc");
+    ASSERT_TRUE(doc.save_file(path.c_str()));
+
+    UserDefault::destroyInstance();
+    const std::string log = loadLogged();
+    EXPECT_EQ(log, "lumora: saved coins = 'abc' is not a number; using 30\n");
+    EXPECT_EQ(model().coins, 30);
+    EXPECT_EQ(model().stage, 4) << "the other values are kept";
+    EXPECT_TRUE(model().sound);
+}
+
 TEST_F(ModelTest, TotalStarsFollowTheLevelsWhenEitherIsImpossible) {
     launch();
     storeDefaults();

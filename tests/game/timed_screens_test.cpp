@@ -1,9 +1,8 @@
 // Screenshots of the timed and moves modes (start banner, play, results) on
-// a phone and a tablet shape, in English and Chinese, for looking at.
-// Written only when LUMORA_SCREENSHOT_DIR names a folder.
-#include <cstdlib>
-#include <filesystem>
-
+// a phone and a tablet shape, in English and Chinese: each picture is the
+// window's size and not blank. With LUMORA_SCREENSHOT_DIR set they are kept
+// there to be looked at.
+#include "ShotFolder.h"
 #include "modes/MoveMode.h"
 #include "modes/TimeMode.h"
 #include "timed_fixture.h"
@@ -18,12 +17,7 @@ struct Shape {
 
 class QuickScreens : public quicktest::QuickModeTest, public ::testing::WithParamInterface<Shape> {
 protected:
-    void SetUp() override {
-        const char* dir = std::getenv("LUMORA_SCREENSHOT_DIR");
-        if (!dir || !*dir) GTEST_SKIP() << "LUMORA_SCREENSHOT_DIR is not set";
-        folder = dir;
-        std::filesystem::create_directories(folder);
-    }
+    void SetUp() override { ASSERT_TRUE(folder.ok()); }
 
     engine::HarnessOptions options() const {
         engine::HarnessOptions o;
@@ -32,10 +26,7 @@ protected:
         return o;
     }
 
-    void shoot(const std::string& what) {
-        const std::string path = folder + "/" + what + "-" + GetParam().name + ".png";
-        EXPECT_TRUE(h().screenshot(path)) << path;
-    }
+    void shoot(const std::string& what) { EXPECT_TRUE(folder.shoot(h(), what + "-" + GetParam().name)); }
 
     // Clears the first group found, scanning from the bottom row.
     bool clearAnyGroup() {
@@ -50,7 +41,7 @@ protected:
         return false;
     }
 
-    std::string folder;
+    picture::ShotFolder folder;
 };
 
 TEST_P(QuickScreens, TimedGame) {

@@ -2,6 +2,7 @@
 // through standard input and output as another program would.
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "ProgramFixture.h"
 
@@ -43,6 +44,50 @@ TEST_F(ProgramTest, AFolderWithoutAssetsIsNamedInOneLine) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("no-assets"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("--assets"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+// A copy of the game's assets whose buttons image is cut short, or gone.
+TEST_F(ProgramTest, AMissingOrDamagedButtonsImageIsNamedInOneLine) {
+    const std::string assets = data + "/assets";
+    std::filesystem::copy(LUMORA_BUILT_ASSETS, assets, std::filesystem::copy_options::recursive);
+    const std::string image = assets + "/buttons.png";
+    std::filesystem::resize_file(image, 1000);
+    auto cut = script("wait 1\ndump\n", {"--assets", assets});
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_NE(cut.err.find("buttons.png"), std::string::npos) << cut.err;
+    EXPECT_NE(cut.err.find("runs past the end of the file"), std::string::npos) << cut.err;
+    EXPECT_EQ(std::count(cut.err.begin(), cut.err.end(), '\n'), 1) << "one line: " << cut.err;
+    EXPECT_EQ(cut.out, "");
+
+    std::filesystem::remove(image);
+    auto gone = script("wait 1\ndump\n", {"--assets", assets});
+    EXPECT_EQ(gone.status, 1);
+    EXPECT_NE(gone.err.find("buttons.png is missing"), std::string::npos) << gone.err;
+    EXPECT_EQ(std::count(gone.err.begin(), gone.err.end(), '\n'), 1) << "one line: " << gone.err;
+    EXPECT_EQ(gone.out, "");
+}
+
+// Damage only decoding finds: every chunk is whole, its pixels are not.
+TEST_F(ProgramTest, AButtonsImageThatDoesNotDecodeEndsTheGameAtOnce) {
+    const std::string assets = data + "/assets";
+    std::filesystem::copy(LUMORA_BUILT_ASSETS, assets, std::filesystem::copy_options::recursive);
+    const std::string image = assets + "/buttons.png";
+    std::string png;
+    {
+        std::ifstream in(image, std::ios::binary);
+        png.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t pixels = png.find("IDAT");
+    ASSERT_NE(pixels, std::string::npos);
+    ASSERT_GT(png.size(), pixels + 2200);
+    png.replace(pixels + 200, 2000, 2000, '\0');
+    std::ofstream(image, std::ios::binary) << png;
+
+    auto r = script("wait 1\ndump\n", {"--assets", assets});
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("buttons.png"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("sprite frame"), std::string::npos) << "no screen is built without its buttons: " << r.err;
     EXPECT_EQ(r.out, "");
 }
 

@@ -115,3 +115,26 @@ TEST_F(ProgramTest, QuitSignalsSaveTheWindowedGameAndIgnoredOnesDoNot) {
         EXPECT_NE(readAll(savePath()).find("\"coins\">30<"), std::string::npos) << p.errors();
     }
 }
+
+// A long `solve` is cut short by a quit signal: the run ends at once as any
+// signalled run does, saved, without the line the whole search would print.
+TEST_F(ProgramTest, QuitSignalsCutALongSolveShort) {
+    for (int sig : kQuitSignals) {
+        SCOPED_TRACE(strsignal(sig));
+        fs::remove(savePath());
+        gameproc::GameProcess p;
+        ASSERT_TRUE(p.start(programtest::program(), headless()));
+        ASSERT_EQ(dumpAfter(p, "hostcoins\nwait 0.5\ntapitem btn_play_1_n.png\nwait 3\n")["scene"], "TargetMode");
+        p.send("solve 10000000\n");  // seconds of searching
+        ASSERT_TRUE(stillRunning(p, 300));
+        ::kill(p.pid(), sig);
+        std::string out, line;
+        while (p.readLine(line, 20000)) out += line + "\n";  // until the program ends
+        if (stillRunning(p, 0)) p.killHard();
+        EXPECT_EQ(p.wait(), 128 + sig) << p.errors();
+        EXPECT_FALSE(p.killed()) << "the game ends itself, after its save";
+        EXPECT_NE(p.errors().find("solve cut short by signal " + std::to_string(sig)), std::string::npos) << p.errors();
+        EXPECT_EQ(out.find("solve score"), std::string::npos) << out;
+        EXPECT_NE(readAll(savePath()).find("\"coins\">40<"), std::string::npos) << "saved on the way out";
+    }
+}

@@ -503,7 +503,7 @@ struct Search::Impl {
             if (depth == 0) break;
             const uint64_t before = nodeCount.load();
             startAfter(depth);
-            beginPhase(1.0 / double(searches + 1 - point));
+            beginPhase(1.0 / double(searches - k % searches));
             passes();
             if (nodeCount.load() == before) break;  // too little left for one line
         }
