@@ -1,7 +1,7 @@
 // The desktop host in the game's own flows: the store button's rewarded
 // advert pays 10 coins, a lost classic game's score reaches the local
 // leaderboard, and the menu's leaderboard button shows it.
-#include "GameTest.h"
+#include "desktop_host_fixture.h"
 #include "app/Settings.h"
 #include "engine/platform/HostCalls.h"
 #include "host/DesktopHost.h"
@@ -11,31 +11,15 @@
 
 namespace {
 
-class HostFlows : public gametest::GameTest {
+class HostFlows : public gametest::DesktopHostGame {
 protected:
-    void start() {
-        engine::HarnessOptions o;
-        o.screenshots = false;
-        o.recordHost = false;
-        launch(o);
-        host::DesktopHost::Options ho;
-        ho.dataDir = h().dataDir();
-        desktop = std::make_shared<host::DesktopHost>(ho);
-        engine::HostCalls::getInstance()->setHost(desktop);
-        h().advance(1);
-    }
-    void TearDown() override {
-        engine::HostCalls::getInstance()->setHost(nullptr);
-        desktop.reset();
-        GameTest::TearDown();
-    }
+    void start() { launchWithDesktopHost(); }
     void closeOverlayByTap() {
         ASSERT_NE(desktop->overlay(), nullptr);
         engine::Rect r = desktop->overlay()->closeRect();
         h().tap({r.midX(), r.midY()});
         h().advance(0.1f);
     }
-    std::shared_ptr<host::DesktopHost> desktop;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Keys over the desktop host's adverts: the focus is on the close button
 // alone, Escape closes an advert once its button reacts and never a
 // rewarded one early, and nothing beneath it answers a key.
-#include "GameTest.h"
+#include "desktop_host_fixture.h"
 #include "engine/input/FocusRing.h"
 #include "engine/platform/HostCalls.h"
 #include "host/DesktopHost.h"
@@ -9,27 +9,13 @@
 
 namespace {
 
-class HostKeys : public gametest::GameTest {
+class HostKeys : public gametest::DesktopHostGame {
 protected:
     void start() {
-        engine::HarnessOptions o;
-        o.screenshots = false;
-        o.recordHost = false;
-        launch(o);
-        host::DesktopHost::Options ho;
-        ho.dataDir = h().dataDir();
-        desktop = std::make_shared<host::DesktopHost>(ho);
-        engine::HostCalls::getInstance()->setHost(desktop);
-        h().advance(1);
+        launchWithDesktopHost();
         ASSERT_TRUE(h().key("Return"));  // Play: a classic game
         h().advance(3);
     }
-    void TearDown() override {
-        engine::HostCalls::getInstance()->setHost(nullptr);
-        desktop.reset();
-        GameTest::TearDown();
-    }
-    std::shared_ptr<host::DesktopHost> desktop;
 };
 
 }  // namespace
