@@ -1,5 +1,6 @@
 // lumora-solve: the best lines the search finds for a file of boards, and
 // the replay that checks a file of lines against them.
+#include "core/search/Portfolio.h"
 #include "core/search/Replay.h"
 #include "core/search/Search.h"
 #include "solve/BoardFile.h"
@@ -146,7 +147,7 @@ int solveAll(const Options& o, const std::vector<search::Board>& boards) {
         else budget.seconds = o.seconds;
         budget.threads = o.threads;
         budget.seed = o.seed;
-        const search::Line line = search::bestLine(boards[k], o.rules, budget);
+        const search::Line line = search::solve(boards[k], o.rules, budget);
         total += line.score;
         std::cout << "board " << k + 1 << " score " << line.score << " moves " << line.moves.size() << "\n"
                   << solve::formatMoves(line.moves, boards[k].height) << "\n"
