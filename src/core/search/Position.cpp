@@ -83,13 +83,14 @@ int applyMove(const Geometry& g, uint8_t* cells, int cell, Scratch& s) {
     const uint8_t v = cells[cell];
     if (v == 0) return 0;
     int top = 0, removed = 0;
-    int minCol = colOf[cell], maxCol = minCol;
+    int minCol = colOf[cell], maxCol = minCol, minRow = rowOf[cell];
     cells[cell] = 0;
     s.stack[top++] = uint16_t(cell);
     while (top > 0) {
         const int p = s.stack[--top];
         ++removed;
         const int pr = rowOf[p], pc = colOf[p];
+        if (pr < minRow) minRow = pr;
         if (pc < minCol) minCol = pc;
         if (pc > maxCol) maxCol = pc;
         if (pr + 1 < h && cells[p + 1] == v) { cells[p + 1] = 0; s.stack[top++] = uint16_t(p + 1); }
@@ -97,11 +98,11 @@ int applyMove(const Geometry& g, uint8_t* cells, int cell, Scratch& s) {
         if (pc + 1 < w && cells[p + h] == v) { cells[p + h] = 0; s.stack[top++] = uint16_t(p + h); }
         if (pc > 0 && cells[p - h] == v) { cells[p - h] = 0; s.stack[top++] = uint16_t(p - h); }
     }
-    // Gravity in the columns the group touched.
+    // Gravity in the columns the group touched, above its lowest stone.
     for (int c = minCol; c <= maxCol; ++c) {
         uint8_t* col = cells + c * h;
-        int to = 0;
-        for (int r = 0; r < h; ++r)
+        int to = minRow;
+        for (int r = minRow; r < h; ++r)
             if (col[r] != 0) col[to++] = col[r];
         for (int r = to; r < h; ++r) col[r] = 0;
     }
