@@ -11,7 +11,8 @@
 // work budget the rounds, their shares and their ties are fixed, so the same
 // board and budget give the same line on every run, whatever the threads.
 //
-// Memory: each thread's search holds at most Budget::memoryBytes / threads.
+// Memory: each thread's search holds at most Budget::memoryBytes / threads
+// (lumora-solve gives 128 MiB a thread).
 #pragma once
 
 #include "core/search/Search.h"
