@@ -10,6 +10,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -18,12 +19,22 @@ namespace engine {
 
 namespace {
 
-// The file's path in the page's folder, or "" (then it is reported).
+// The file's path in the page's folder, or "" (then it is reported). Found
+// once: a burst of stars plays the same effect a hundred times.
 std::string soundPath(const std::string& file, const char* kind) {
+    static std::string folder;
+    static std::unordered_map<std::string, std::string> found;
     FileUtils* files = FileUtils::getInstance();
+    if (folder != files->getAssetsDirectory()) {
+        folder = files->getAssetsDirectory();
+        found.clear();
+    }
+    if (auto it = found.find(file); it != found.end()) return it->second;
     std::string path = files->fullPathForFilename(file);
     if (path.empty())
-        reportMissingAsset(file, std::string(kind) + " \"" + file + "\" not found in " + files->getAssetsDirectory());
+        reportMissingAsset(file, std::string(kind) + " \"" + file + "\" not found in " + folder);
+    else
+        found.emplace(file, path);
     return path;
 }
 

@@ -15,9 +15,8 @@ Module.webSound = (function () {
   var decoder = null;      // the OfflineAudioContext that decodes
   var context = null;      // the AudioContext that plays, from the first tap
   var paused = false;
-  var effects = 0;         // playing now
   var started = 0;         // sources started since the page opened
-  var music = null;        // { path, loop, source, gain }
+  var music = null;        // { path, loop, source }
 
   function decoderContext() {
     if (decoder) return decoder;
@@ -56,25 +55,45 @@ Module.webSound = (function () {
       function (e) { finish(null, (e && e.message) || "it is not a sound this browser decodes"); });
   }
 
+  // One gain a volume, made once: an effect then changes the audio graph
+  // with a single connection (the graph is shared with the audio thread).
+  var gains = {};
+  function gainFor(volume) {
+    var key = Math.round(volume * 100);
+    if (!gains[key]) {
+      gains[key] = context.createGain();
+      gains[key].gain.value = key / 100;
+      gains[key].connect(context.destination);
+    }
+    return gains[key];
+  }
+
   function startSource(buffer, volume, loop) {
     var source = context.createBufferSource();
     source.buffer = buffer;
     source.loop = loop;
-    var gain = context.createGain();
-    gain.gain.value = volume;
-    source.connect(gain);
-    gain.connect(context.destination);
+    source.connect(gainFor(volume));
     source.start();
     started += 1;
-    return { source: source, gain: gain };
+    return source;
+  }
+
+  // Effects still playing: the context's times at which they end.
+  var effectEnds = [];
+  function startEffect(buffer, volume) {
+    var now = context.currentTime;
+    effectEnds = effectEnds.filter(function (end) { return end > now; });
+    if (effectEnds.length >= maxEffects) return;  // no free channel: skipped
+    effectEnds.push(now + buffer.duration);
+    startSource(buffer, volume, false);
   }
 
   function stopMusic() {
     if (!music) return;
     if (music.source) {
-      music.source.source.onended = null;
-      try { music.source.source.stop(); } catch (e) { /* never started */ }
-      music.source.gain.disconnect();
+      music.source.onended = null;
+      try { music.source.stop(); } catch (e) { /* never started */ }
+      music.source.disconnect();
     }
     music = null;
   }
@@ -113,11 +132,8 @@ Module.webSound = (function () {
     playEffect: function (path, volume) {
       if (broken[path]) return false;
       if (!context || paused) return true;
-      decode(path, function (buffer) {
-        if (!buffer || paused || effects >= maxEffects) return;  // no free channel: skipped
-        effects += 1;
-        startSource(buffer, volume, false).source.onended = function () { effects -= 1; };
-      });
+      if (buffers[path]) startEffect(buffers[path], volume);
+      else decode(path, function (buffer) { if (buffer && !paused) startEffect(buffer, volume); });
       return true;
     },
     // The music, looping or once; it starts when the sound does.
@@ -130,7 +146,7 @@ Module.webSound = (function () {
       decode(path, function (buffer) {
         if (!buffer || music !== piece) return;
         piece.source = startSource(buffer, 1, loop);
-        piece.source.source.onended = function () { if (music === piece) music = null; };
+        piece.source.onended = function () { if (music === piece) music = null; };
       });
       return true;
     },
@@ -147,7 +163,8 @@ Module.webSound = (function () {
       stopMusic();
       if (context) context.close();
       context = null;
-      effects = 0;
+      gains = {};
+      effectEnds = [];
     },
     // For tests: the context's state ("none" before the first tap), the
     // sources started, and the files being decoded, decoded and broken.
