@@ -20,14 +20,8 @@ const hintsBetweenFrames = (page) => page.evaluate(() => window.lumora.frameStat
 
 for (const mode of modes) {
   test(`${mode.name}: the hint searched between frames is the headless game's hint`, { timeout: 120000 }, async () => {
-    const browser = await s.launch();
-    const native = s.nativeGame(SEED);
+    const { page, problems, both, close } = await s.sideBySide(server.url, SEED);
     try {
-      const { page, problems } = await s.openGame(browser.context, server.url, `?seed=${SEED}&lang=en`);
-      const both = async (line) => {
-        const [web, nat] = await Promise.all([s.command(page, line), native.command(line)]);
-        return { web, nat };
-      };
       for (const line of ["wait 2", ...mode.open]) await both(line);
       const answered = await hintsBetweenFrames(page);
       const cell = s.groupCell(JSON.parse((await both("dump")).nat).board);
@@ -51,8 +45,7 @@ for (const mode of modes) {
       assert.deepEqual(w.hint, n.hint);
       assert.deepEqual(problems, []);
     } finally {
-      native.stop();
-      await browser.close();
+      await close();
     }
   });
 }
