@@ -11,11 +11,6 @@
 
 namespace engine {
 
-AudioEngine* AudioEngine::getInstance() {
-    static AudioEngine instance;
-    return &instance;
-}
-
 bool AudioEngine::ensureOpen() {
     if (silent_ || failed_) return false;
     if (opened_) return true;
@@ -127,12 +122,6 @@ void AudioEngine::end() {
     effects_.clear();
     opened_ = false;
     paused_ = false;
-}
-
-std::vector<std::string> AudioEngine::takePlayed() {
-    std::vector<std::string> out;
-    out.swap(played_);
-    return out;
 }
 
 }  // namespace engine

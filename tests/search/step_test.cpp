@@ -13,17 +13,8 @@ using namespace lumora::search;
 
 namespace {
 
-Budget nodes(uint64_t n, int threads = 1) {
-    Budget b;
-    b.nodes = n;
-    b.threads = threads;
-    return b;
-}
-
-struct Case {
-    int width, height, colours;
-    uint64_t nodes;
-};
+using fixtures::Case;
+using fixtures::nodes;
 
 class SearchSteps : public ::testing::TestWithParam<RuleSet> {};
 
@@ -79,11 +70,7 @@ TEST_P(SearchSteps, RunGoesOnFromTheStepsBefore) {
 
 INSTANTIATE_TEST_SUITE_P(AllRules, SearchSteps,
                          ::testing::Values(RuleSet::Standard, RuleSet::Lumora, RuleSet::LumoraRefill),
-                         [](const auto& info) {
-                             std::string n(ruleSetName(info.param));
-                             for (char& ch : n) if (ch == '-') ch = '_';
-                             return n;
-                         });
+                         [](const auto& info) { return fixtures::ruleSetTestName(info.param); });
 
 TEST(SearchSteps, CancelEndsASearchInStepsWithASoundLine) {
     const Board board = fixtures::randomBoard(15, 15, 5, 2);
