@@ -116,7 +116,6 @@ struct ThreadContext {
     Analysis child;
     alignas(8) uint8_t cells[kMaxCells + 8] = {};
     CandidateSet candidates;
-    Candidate children[kMaxCells / 2];  // of one board, when only its best few may stay
     std::vector<uint16_t> line;  // reserved once: rebuilding a line never allocates
     bool paused = false;         // stopped at the end of a step, its candidates not yet ranked
 };
@@ -425,7 +424,7 @@ struct Search::Impl {
             return;
         }
         const int tabu = tabuColour(tc.parent);
-        int expanded = 0, kept = 0;
+        int expanded = 0;
         for (int i = 0; i < tc.parent.groupCount; ++i) {
             const Group& g = tc.parent.groups[i];
             if (g.colour == tabu) continue;
@@ -444,13 +443,8 @@ struct Search::Impl {
                 continue;
             }
             const uint64_t hash = hashCells(tc.cells, stride);
-            const Candidate c{evaluate(tc.child, score, hash), hash, uint32_t(s), g.cell};
-            if (weights.childrenPerBoard > 0) tc.children[kept++] = c;
-            else tc.candidates.add(c);
+            tc.candidates.add(Candidate{evaluate(tc.child, score, hash), hash, uint32_t(s), g.cell});
         }
-        if (kept > weights.childrenPerBoard)
-            std::nth_element(tc.children, tc.children + weights.childrenPerBoard, tc.children + kept, ranksBefore);
-        for (int i = 0; i < std::min(kept, weights.childrenPerBoard); ++i) tc.candidates.add(tc.children[i]);
         nodeCount.fetch_add(uint64_t(expanded), std::memory_order_relaxed);
     }
 
