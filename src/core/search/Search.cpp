@@ -430,8 +430,9 @@ struct Search::Impl {
             if (g.colour == tabu) continue;
             ++expanded;
             std::memcpy(tc.cells, board, size_t(stride));
-            applyMove(geo, tc.cells, g.cell, tc.scratch);
-            analyse(geo, tc.cells, tc.scratch, tc.child);
+            ColumnSpan span;
+            applyMove(geo, tc.cells, g.cell, tc.scratch, span);
+            analyseAfterMove(geo, board, tc.parent, tc.cells, span, tc.scratch, tc.child);
             const int64_t score = curScore[s] + groupScore(geo.rules, g.size);
             if (tc.child.groupCount == 0) {
                 const int64_t final = score + endBonus(geo.rules, tc.child.stones);
