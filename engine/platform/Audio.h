@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -20,6 +21,10 @@ public:
     void pauseAll();
     void resumeAll();
     void end();  // shuts audio down
+    // Opens the sound device on another thread (finding there is none can
+    // take a tenth of a second): the window asks for it once its first
+    // frame is on screen, so neither that frame nor the first sound waits.
+    void openSoon();
     bool isPaused() const { return paused_; }
 
     // Every file asked for since the last take, in order (also when real audio plays).
@@ -30,7 +35,13 @@ public:
 
 private:
     AudioEngine() = default;
+    ~AudioEngine() {
+        if (opening_.joinable()) opening_.join();
+    }
     bool ensureOpen();
+    static std::string openDevice();  // why it failed, empty when open
+    std::thread opening_;             // openSoon's, joined before the device is used
+    std::string openCause_;
     void* loadEffect(const std::string& file);
     bool silent_ = false, opened_ = false, failed_ = false, paused_ = false;
     std::vector<std::string> played_;
