@@ -11,11 +11,6 @@
 
 namespace engine {
 
-AudioEngine* AudioEngine::getInstance() {
-    static AudioEngine instance;
-    return &instance;
-}
-
 std::string AudioEngine::openDevice() {
     // The sound libraries print their own lines while probing devices;
     // the one message in ensureOpen says all that matters.
@@ -32,10 +27,12 @@ std::string AudioEngine::openDevice() {
 }
 
 void AudioEngine::openSoon() {
-#ifndef __EMSCRIPTEN__
     if (silent_ || failed_ || opened_ || opening_.joinable()) return;
     opening_ = std::thread([this] { openCause_ = openDevice(); });
-#endif
+}
+
+AudioEngine::~AudioEngine() {
+    if (opening_.joinable()) opening_.join();
 }
 
 bool AudioEngine::ensureOpen() {
@@ -143,12 +140,6 @@ void AudioEngine::end() {
     effects_.clear();
     opened_ = false;
     paused_ = false;
-}
-
-std::vector<std::string> AudioEngine::takePlayed() {
-    std::vector<std::string> out;
-    out.swap(played_);
-    return out;
 }
 
 }  // namespace engine

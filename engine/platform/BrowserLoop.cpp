@@ -31,6 +31,9 @@ struct Loop {
     bool appInBackground = false; // sent there directly, on the virtual clock
     FrameStats stats;
     std::vector<double> frameMs;  // each frame since the last take
+    double browserFrameMs = -1;   // the browser frame being run, so far; -1 on the virtual clock
+    bool browserFrameKept = false; // and whether it is the last of frameMs
+    std::vector<double> hintFrameMs;  // the frames with a slice of the hint's search
 };
 
 Loop& loop() {
@@ -49,13 +52,15 @@ void setViewport() {
     l.view->renderer().setViewport(lb.scale, lb.frameW, lb.frameH, lb.offX, lb.offY);
 }
 
-void count(double startMs) {
+double count(double startMs) {
     Loop& l = loop();
     const double ms = emscripten_get_now() - startMs;
     l.stats.frames += 1;
     l.stats.totalMs += ms;
     l.stats.maxMs = std::max(l.stats.maxMs, ms);
-    if (l.frameMs.size() < 100000) l.frameMs.push_back(ms);
+    l.browserFrameKept = l.frameMs.size() < 100000;
+    if (l.browserFrameKept) l.frameMs.push_back(ms);
+    return ms;
 }
 
 // Headless means "on the virtual clock" to the game (it then waits for
@@ -69,6 +74,7 @@ void setHeadless(bool on) {
 void onBrowserFrame(void*) {
     Loop& l = loop();
     if (!l.window) return;  // the game is not launched yet
+    l.browserFrameMs = -1;
     if (l.virtualClock) {
         // The page's own input cannot reach a scripted game.
         SDL_Event e;
@@ -77,7 +83,7 @@ void onBrowserFrame(void*) {
     } else {
         const double start = emscripten_get_now();
         l.window->step();
-        count(start);
+        l.browserFrameMs = count(start);
     }
     if (l.afterFrame) l.afterFrame();
 }
@@ -149,6 +155,20 @@ void setHidden(bool hidden) {
     else l.app->applicationWillEnterForeground();
 }
 
+double browserFrameMs() { return std::max(0.0, loop().browserFrameMs); }
+
+void addHintWork(double ms) {
+    Loop& l = loop();
+    if (l.browserFrameMs < 0) return;
+    const double frame = l.browserFrameMs += ms;
+    if (l.browserFrameKept) l.frameMs.back() = frame;
+    l.stats.totalMs += ms;
+    l.stats.maxMs = std::max(l.stats.maxMs, frame);
+    l.stats.hintFrames += 1;
+    l.stats.hintMaxMs = std::max(l.stats.hintMaxMs, frame);
+    if (l.hintFrameMs.size() < 100000) l.hintFrameMs.push_back(frame);
+}
+
 void stepFrame(float dt) {
     const double start = emscripten_get_now();
     setViewport();
@@ -171,13 +191,17 @@ void drawNow() {
 FrameStats takeFrameStats() {
     Loop& l = loop();
     FrameStats s = l.stats;
-    std::vector<double>& ms = l.frameMs;
-    std::sort(ms.begin(), ms.end());
-    auto rank = [&](double share) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(share * double(ms.size())))]; };
-    s.p95Ms = rank(0.95);
-    s.p99Ms = rank(0.99);
+    auto rank = [](std::vector<double>& ms, double share) {
+        if (ms.empty()) return 0.0;
+        std::sort(ms.begin(), ms.end());
+        return ms[std::min(ms.size() - 1, size_t(share * double(ms.size())))];
+    };
+    s.p95Ms = rank(l.frameMs, 0.95);
+    s.p99Ms = rank(l.frameMs, 0.99);
+    s.hintP95Ms = rank(l.hintFrameMs, 0.95);
     l.stats = FrameStats{};
-    ms.clear();
+    l.frameMs.clear();
+    l.hintFrameMs.clear();
     return s;
 }
 

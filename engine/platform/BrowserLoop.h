@@ -41,11 +41,22 @@ void stepFrame(float dt);
 // Draws the current frame into the canvas now (for a picture of it).
 void drawNow();
 
+// The CPU time of the browser frame just run (in its afterFrame), in
+// milliseconds; 0 on the virtual clock, where browser frames step nothing.
+double browserFrameMs();
+// Work the page did for the game after the browser frame just run (the
+// hint's search between frames), in milliseconds: counted into that frame,
+// and such frames also apart. Nothing on the virtual clock.
+void addHintWork(double ms);
+
 // The CPU time of the frames stepped since the last take, in milliseconds.
 struct FrameStats {
     long frames = 0;
     double totalMs = 0, maxMs = 0;
     double p95Ms = 0, p99Ms = 0;  // 95 and 99 in 100 frames took no longer
+    long hintFrames = 0;          // frames with a slice of the hint's search,
+    double hintP95Ms = 0;         // the slice included: 95 in 100 took no longer
+    double hintMaxMs = 0;         // and the longest
 };
 FrameStats takeFrameStats();
 

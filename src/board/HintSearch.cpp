@@ -2,6 +2,8 @@
 
 #include "core/search/Search.h"
 
+#include <algorithm>
+
 namespace hint {
 
 namespace {
@@ -31,47 +33,76 @@ bool goalNeeds(const core::Goal& goal, int colour) {
     return false;
 }
 
-// The first move of the best line the search finds within its fixed work
-// budget (one thread, a set number of positions: the same on any machine).
-core::CellList searchedGroup(const core::Board& board, core::Mode mode) {
-    lumora::search::Board b(core::kSize, core::kSize);
-    for (int row = 0; row < core::kSize; ++row)
-        for (int col = 0; col < core::kSize; ++col) b.at(row, col) = uint8_t(board.at(row, col));
-    const auto rules = mode == core::Mode::Classic ? lumora::search::RuleSet::Lumora
-                                                   : lumora::search::RuleSet::LumoraRefill;
-    lumora::search::Move move;
-    if (!lumora::search::hintMove(b, rules, move)) return {};
-    return core::findGroup(board, move.row, move.col);
+// Classic boards close their empty columns; the other modes refill theirs.
+lumora::search::RuleSet rulesOf(core::Mode mode) {
+    return mode == core::Mode::Classic ? lumora::search::RuleSet::Lumora : lumora::search::RuleSet::LumoraRefill;
 }
+
+// Positions a slice between frames searches before it looks at the clock:
+// a fraction of a millisecond in a page.
+constexpr uint64_t kSliceWork = 256;
 
 }  // namespace
 
-core::CellList bestGroup(const Request& r) {
-    if (!core::hasPair(r.board)) return {};
+Job::Job(const Request& r) : board_(r.board) {
+    done_ = true;
+    if (!core::hasPair(r.board)) return;
     if (r.mode == core::Mode::Adventure) {
-        core::CellList forGoal = largestGroup(r.board, [&](int colour) { return goalNeeds(r.goal, colour); });
-        if (!forGoal.empty()) return forGoal;
+        answer_ = largestGroup(r.board, [&](int colour) { return goalNeeds(r.goal, colour); });
+        if (!answer_.empty()) return;
     }
-    return searchedGroup(r.board, r.mode);
+    // The first move of the best line the search finds within its fixed
+    // work budget (one thread, a set number of positions: the same on any
+    // machine, in any steps).
+    lumora::search::Board b(core::kSize, core::kSize);
+    for (int row = 0; row < core::kSize; ++row)
+        for (int col = 0; col < core::kSize; ++col) b.at(row, col) = uint8_t(r.board.at(row, col));
+    search_ = std::make_unique<lumora::search::Search>(b, rulesOf(r.mode), lumora::search::hintBudget());
+    done_ = false;
+}
+
+Job::~Job() = default;
+
+bool Job::step(uint64_t work) {
+    if (done_) return true;
+    if (!search_->step(work)) return false;
+    const lumora::search::Line line = search_->best();
+    if (!line.moves.empty()) answer_ = core::findGroup(board_, line.moves.front().row, line.moves.front().col);
+    search_.reset();
+    done_ = true;
+    return true;
+}
+
+core::CellList bestGroup(const Request& r) {
+    Job job(r);
+    while (!job.step(UINT64_MAX)) {
+    }
+    return job.answer();
 }
 
 Worker& Worker::shared() {
-    static Worker* worker = new Worker();  // never destroyed: its thread runs until the process ends
+#ifdef __EMSCRIPTEN__
+    static Worker* worker = new Worker(false);  // one thread in a web page: searches between frames
+#else
+    static Worker* worker = new Worker(true);  // never destroyed: its thread runs until the process ends
+#endif
     return *worker;
 }
 
+std::unique_ptr<Worker> Worker::betweenFrames() { return std::unique_ptr<Worker>(new Worker(false)); }
+
+Worker::Worker(bool ownThread) : ownThread_(ownThread) {}
+
 uint64_t Worker::submit(const Request& request) {
     std::lock_guard<std::mutex> lock(mutex_);
-#ifdef __EMSCRIPTEN__
-    started_ = true;  // no thread in a web page: runQueuedBetweenFrames() searches
-#endif
-    if (!started_) {
+    if (ownThread_ && !started_) {
         started_ = true;
         thread_ = std::thread([this] { run(); });
         thread_.detach();
     }
     queued_ = request;
     queuedTicket_ = ++nextTicket_;
+    queuedAt_ = Clock::now();
     wake_.notify_one();
     return queuedTicket_;
 }
@@ -85,9 +116,14 @@ bool Worker::take(uint64_t ticket, core::CellList& out) {
 
 bool Worker::wait(uint64_t ticket, core::CellList& out) {
     std::unique_lock<std::mutex> lock(mutex_);
-#ifdef __EMSCRIPTEN__
-    if (queuedTicket_ == ticket) answerQueued(lock);
-#endif
+    if (!ownThread_) {  // the rest of the search, at once
+        if (queuedTicket_ == ticket) startQueuedJob();
+        if (job_ && runningTicket_ == ticket) {
+            while (!job_->step(UINT64_MAX)) {
+            }
+            answerJob(false);
+        }
+    }
     done_.wait(lock, [&] {
         return answeredTicket_ == ticket || (queuedTicket_ != ticket && runningTicket_ != ticket);
     });
@@ -118,15 +154,46 @@ void Worker::run() {
     }
 }
 
-bool Worker::runQueuedBetweenFrames() {
-#ifdef __EMSCRIPTEN__
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (queuedTicket_ == 0) return false;
-    answerQueued(lock);
+void Worker::startQueuedJob() {
+    job_ = std::make_unique<Job>(queued_);  // any older one is dropped
+    runningTicket_ = queuedTicket_;
+    queuedTicket_ = 0;
+    jobRequestedAt_ = queuedAt_;
+    jobFigures_ = Figures{};
+}
+
+void Worker::answerJob(bool betweenFrames) {
+    answeredTicket_ = runningTicket_;
+    answer_ = job_->answer();
+    runningTicket_ = 0;
+    job_.reset();
+    if (betweenFrames) {
+        figures_ = jobFigures_;
+        figures_.answered = ++answeredBetweenFrames_;
+        figures_.requestToAnswerMs = std::chrono::duration<double, std::milli>(Clock::now() - jobRequestedAt_).count();
+    }
+    done_.notify_all();
+}
+
+bool Worker::searchBetweenFrames(const std::function<bool()>& moreTime) {
+    if (ownThread_) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (queuedTicket_ != 0) startQueuedJob();
+    if (!job_) return false;
+    const Clock::time_point start = Clock::now();
+    bool answered = job_->step(kSliceWork);
+    while (!answered && moreTime()) answered = job_->step(kSliceWork);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    jobFigures_.searchMs += ms;
+    jobFigures_.slices += 1;
+    jobFigures_.longestSliceMs = std::max(jobFigures_.longestSliceMs, ms);
+    if (answered) answerJob(true);
     return true;
-#else
-    return false;
-#endif
+}
+
+Worker::Figures Worker::figures() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return figures_;
 }
 
 }  // namespace hint

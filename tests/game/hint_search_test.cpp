@@ -3,6 +3,8 @@
 
 #include "board/HintSearch.h"
 
+#include <random>
+
 namespace {
 
 core::Board boardOf(const std::vector<std::string>& rows) {  // the top row first
@@ -15,6 +17,15 @@ core::Board boardOf(const std::vector<std::string>& rows) {  // the top row firs
 
 // Three pinks in a row and a pair of blues; nothing else joins.
 const core::Board kBoard = boardOf({"1212121212", "2121212121", "3331212155"});
+
+core::Board randomBoard(unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> colour(1, 5);
+    core::Board b;
+    for (int row = 0; row < 10; ++row)
+        for (int col = 0; col < 10; ++col) b.set(row, col, colour(rng));
+    return b;
+}
 
 }  // namespace
 
@@ -68,4 +79,56 @@ TEST(HintSearchThreads, TheWorkerAnswersOffTheMainThreadAndOnlyTheNewestRequest)
     for (int i = 0; i < 200; ++i) last = worker.submit(r);
     ASSERT_TRUE(worker.wait(last, out));
     EXPECT_EQ(out.size(), 2);
+}
+
+TEST(HintSearch, AHintWorkedOutInStepsIsTheHintOfOneSearch) {
+    for (core::Mode mode : {core::Mode::Classic, core::Mode::Timed})
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            hint::Request r;
+            r.board = randomBoard(seed);
+            r.mode = mode;
+            const core::CellList whole = hint::bestGroup(r);
+            ASSERT_GE(whole.size(), 2);
+            hint::Job job(r);
+            int steps = 0;
+            while (!job.step(97)) ++steps;
+            EXPECT_GT(steps, 100);  // the search's budget is far more than one step
+            EXPECT_EQ(job.answer(), whole) << "seed " << seed;
+        }
+}
+
+// A worker without a thread, as in a web page: each call searches one
+// slice (no time left after the first), until the answer is there.
+TEST(HintSearch, AWorkerBetweenFramesAnswersInSlicesAndWaitRunsTheRestAtOnce) {
+    auto worker = hint::Worker::betweenFrames();
+    const auto noMoreTime = [] { return false; };
+    core::CellList out;
+    EXPECT_FALSE(worker->searchBetweenFrames(noMoreTime));  // nothing asked yet
+    hint::Request r;
+    r.board = randomBoard(4);
+    const uint64_t first = worker->submit(r);
+    int slices = 0;
+    while (!worker->take(first, out)) {
+        ASSERT_TRUE(worker->searchBetweenFrames(noMoreTime));
+        ASSERT_LT(++slices, 100000);
+    }
+    EXPECT_GT(slices, 100);
+    EXPECT_EQ(out, hint::bestGroup(r));
+    EXPECT_EQ(worker->figures().answered, 1u);
+    EXPECT_EQ(worker->figures().slices, slices);
+    EXPECT_FALSE(worker->searchBetweenFrames(noMoreTime));
+
+    // A new request drops the one half searched; wait() finishes the newest.
+    const uint64_t second = worker->submit(r);
+    for (int i = 0; i < 20; ++i) worker->searchBetweenFrames(noMoreTime);
+    hint::Request other;
+    other.board = randomBoard(5);
+    const uint64_t third = worker->submit(other);
+    worker->searchBetweenFrames(noMoreTime);
+    EXPECT_FALSE(worker->wait(second, out));
+    EXPECT_FALSE(worker->take(third, out));
+    ASSERT_TRUE(worker->wait(third, out));
+    EXPECT_EQ(out, hint::bestGroup(other));
+    EXPECT_FALSE(worker->take(second, out));
+    EXPECT_EQ(worker->figures().answered, 1u);  // counts only the answers of slices
 }

@@ -21,18 +21,8 @@ void expectSound(const Board& board, RuleSet rules, const Line& line) {
     EXPECT_EQ(r.score, line.score);
 }
 
-Budget nodes(uint64_t n, int threads = 1, uint64_t seed = 1) {
-    Budget b;
-    b.nodes = n;
-    b.threads = threads;
-    b.seed = seed;
-    return b;
-}
-
-struct Case {
-    int width, height, colours;
-    uint64_t nodes;
-};
+using fixtures::Case;
+using fixtures::nodes;
 
 class SearchLines : public ::testing::TestWithParam<RuleSet> {};
 
@@ -98,11 +88,7 @@ TEST_P(SearchLines, SearchingAgainAlongTheLineKeepsItsStartAndNeverLoses) {
 
 INSTANTIATE_TEST_SUITE_P(AllRules, SearchLines,
                          ::testing::Values(RuleSet::Standard, RuleSet::Lumora, RuleSet::LumoraRefill),
-                         [](const auto& info) {
-                             std::string n(ruleSetName(info.param));
-                             for (char& ch : n) if (ch == '-') ch = '_';
-                             return n;
-                         });
+                         [](const auto& info) { return fixtures::ruleSetTestName(info.param); });
 
 TEST(Search, OneThreadAndANodeBudgetGiveTheSameLineEveryRun) {
     const Board board = fixtures::randomBoard(15, 15, 5, 42);

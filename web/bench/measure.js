@@ -4,12 +4,18 @@
 //   - navigation to the menu's first frame, the median of fresh loads;
 //   - the game's CPU time per frame (tick and draw calls, performance.now in
 //     the page) while a whole board of one colour bursts, in real time;
-//   - the hint's search between frames.
+//   - with `hint`: the hint's search in slices between frames, after each of
+//     MOVES moves of a seeded classic game played in real time: the longest
+//     frame with a slice (tick, draw and slice), the longest frame of all,
+//     and the time from the hint's request (the move) to its answer.
 // Usage (after scripts/web --build-only): node web/bench/measure.js [LOADS]
+//                                         node web/bench/measure.js hint [MOVES]
 "use strict";
 const s = require("../tests/support");
 
-const loads = Number(process.argv[2] || 5);
+const hintMode = process.argv[2] === "hint";
+const loads = Number((!hintMode && process.argv[2]) || 5);
+const hintMoves = Number((hintMode && process.argv[3]) || 10);
 
 async function freshLoad(url) {
   const browser = await s.launch();
@@ -52,8 +58,56 @@ async function burst(page, open) {
   return page.evaluate(() => window.lumora.frameStats());
 }
 
+// After each move, the page's own frames in real time until the hint's
+// search has answered between them: three seconds (it answers in about
+// one), their figures taken at once over them.
+async function hints(url) {
+  const browser = await s.launch();
+  try {
+    const { page } = await s.openGame(browser.context, url, "?seed=7&lang=en&ads=off");
+    for (const line of ["wait 2", "tapitem btn_play_1_n.png", "wait 3"]) await s.command(page, line);
+    const stats = () => page.evaluate(() => window.lumora.frameStats());
+    const rows = [];
+    for (let move = 1; move <= hintMoves; ++move) {
+      const cell = s.groupCell((await s.dump(page)).board);
+      if (!cell) break;
+      const answered = (await stats()).hintAnswers;
+      await s.command(page, `tapcell ${cell.row} ${cell.col}`);  // the new board's hint is asked for
+      await page.evaluate(() => window.lumora.realTime());
+      await stats();
+      await page.waitForTimeout(3000);
+      const r = await stats();
+      if (r.hintAnswers === answered) throw new Error(`no answer between frames 3 s after move ${move}`);
+      rows.push(r);
+      console.log(`move ${move}: ${r.frames} frames, game CPU ${r.p95Ms.toFixed(2)} ms (95%), ` +
+                  `${r.maxMs.toFixed(2)} ms at most; ${r.hintFrames} with a slice, ${r.hintFrameP95Ms.toFixed(2)} ms ` +
+                  `(95%), ${r.hintFrameMaxMs.toFixed(2)} ms at most; the search ${r.hintSearchMs.toFixed(1)} ms in ` +
+                  `${r.hintSlices} slices (the longest ${r.hintLongestSliceMs.toFixed(2)} ms); request to answer ` +
+                  `${r.hintAnswerMs.toFixed(0)} ms`);
+    }
+    const worst = (key) => Math.max(...rows.map((r) => r[key]));
+    const median = (key) => rows.map((r) => r[key]).sort((a, b) => a - b)[rows.length >> 1];
+    console.log(`over ${rows.length} hints: frames with a slice ${median("hintFrameP95Ms").toFixed(2)} ms (95%, ` +
+                `median of the moves), ${worst("hintFrameMaxMs").toFixed(2)} ms at most; all frames ` +
+                `${worst("maxMs").toFixed(2)} ms at most; the search ${median("hintSearchMs").toFixed(1)} ms (median, ` +
+                `at most ${worst("hintSearchMs").toFixed(1)}) in ${median("hintSlices")} slices; request to answer ` +
+                `${median("hintAnswerMs").toFixed(0)} ms (median, at most ${worst("hintAnswerMs").toFixed(0)}); ` +
+                `the hint shows 8 s after the move`);
+  } finally {
+    await browser.close();
+  }
+}
+
 (async () => {
   const server = await s.serve();
+  if (hintMode) {
+    try {
+      await hints(server.url);
+    } finally {
+      server.stop();
+    }
+    return;
+  }
   try {
     const times = [];
     let last;
@@ -75,7 +129,6 @@ async function burst(page, open) {
       console.log(`${name} whole board bursting: ${stats.frames} frames, game CPU a frame ` +
                   `${stats.avgMs.toFixed(2)} ms on average, ${stats.p95Ms.toFixed(2)} ms (95%), ` +
                   `${stats.p99Ms.toFixed(2)} ms (99%), ${stats.maxMs.toFixed(2)} ms at most`);
-    console.log(`the hint's search between frames: ${again.hintMs.toFixed(1)} ms (the last one)`);
     await last.browser.close();
   } finally {
     server.stop();

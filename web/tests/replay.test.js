@@ -30,14 +30,8 @@ function comparable(dumpLine) {
 
 for (const mode of modes) {
   test(`${mode.name}: the page plays move for move as the headless game`, { timeout: 120000 }, async () => {
-    const browser = await s.launch();
-    const native = s.nativeGame(SEED);
+    const { problems, both, close } = await s.sideBySide(server.url, SEED);
     try {
-      const { page, problems } = await s.openGame(browser.context, server.url, `?seed=${SEED}&lang=en`);
-      const both = async (line) => {
-        const [web, nat] = await Promise.all([s.command(page, line), native.command(line)]);
-        return { web, nat };
-      };
       await both("wait 2");
       for (const line of mode.open) await both(line);
       let { web, nat } = await both("dump");
@@ -53,8 +47,7 @@ for (const mode of modes) {
       assert.equal(comparable(nat).scene !== "MenuScene", true, "the moves were played in the mode");
       assert.deepEqual(problems, []);
     } finally {
-      native.stop();
-      await browser.close();
+      await close();
     }
   });
 }

@@ -174,3 +174,28 @@ function nativeGame(seed) {
 }
 
 Object.assign(module.exports, { nativeGame });
+
+// The page and the native headless game side by side on one seed:
+// both(line) sends the line to each and resolves with their answers
+// { web, nat }; close() ends both.
+async function sideBySide(url, seed) {
+  const browser = await launch();
+  const native = nativeGame(seed);
+  const close = async () => {
+    native.stop();
+    await browser.close();
+  };
+  try {
+    const { page, problems } = await openGame(browser.context, url, `?seed=${seed}&lang=en`);
+    const both = async (line) => {
+      const [web, nat] = await Promise.all([command(page, line), native.command(line)]);
+      return { web, nat };
+    };
+    return { page, problems, both, close };
+  } catch (e) {
+    await close();
+    throw e;
+  }
+}
+
+Object.assign(module.exports, { sideBySide });

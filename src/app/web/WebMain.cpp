@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -35,8 +36,15 @@ struct Page {
     std::unique_ptr<PageCommands> commands;
     std::unique_ptr<StorageWatch> storage;
     bool firstFrameTold = false;
-    double hintMs = 0;  // the last hint search between frames
 };
+
+// The hint's search between frames: at most this much after a frame, and
+// only so much that the frame and its slice together take about
+// kFrameWithSliceMs; a busy frame (a board bursting) gets none. The
+// search's budget is work, never time: the slices only spread it out.
+constexpr double kHintSliceMs = 1.5;
+constexpr double kFrameWithSliceMs = 2.5;
+constexpr double kShortestSliceMs = 0.25;
 
 Page& page() {
     static Page p;
@@ -50,13 +58,15 @@ void syncStorageIfChanged() {
 }
 
 void afterFrame() {
-    // The hint's search, between frames (one thread in a page), once the
-    // move's animation has settled: its tens of milliseconds then hold up
-    // no moving picture, and the hint is wanted only seconds later.
-    engine::Director* d = engine::Director::getInstance();
-    if (!d->isLive() || d->isOnlyAmbient()) {
+    // A slice of the hint's search after each frame (one thread in a page):
+    // the hint is wanted only seconds after the move, and its search ends
+    // long before.
+    const double slice = std::min(kHintSliceMs, kFrameWithSliceMs - engine::browser::browserFrameMs());
+    if (slice >= kShortestSliceMs) {
         const double start = emscripten_get_now();
-        if (hint::Worker::shared().runQueuedBetweenFrames()) page().hintMs = emscripten_get_now() - start;
+        const auto moreTime = [start, slice] { return emscripten_get_now() - start < slice; };
+        if (hint::Worker::shared().searchBetweenFrames(moreTime))
+            engine::browser::addHintWork(emscripten_get_now() - start);
     }
     syncStorageIfChanged();
     if (!page().firstFrameTold) {
@@ -165,15 +175,23 @@ EMSCRIPTEN_KEEPALIVE void lumora_real_time() { engine::browser::setVirtualClock(
 
 EMSCRIPTEN_KEEPALIVE void lumora_unlock_audio() { engine::AudioEngine::getInstance()->setSilent(false); }
 
-// {"frames","avgMs","p95Ms","p99Ms","maxMs","hintMs"}: the frames since
-// the last call, and the last hint search between frames.
+// {"frames","avgMs","p95Ms","p99Ms","maxMs","hintFrames","hintFrameP95Ms","hintFrameMaxMs"}:
+// the frames since the last call (those with a slice of the hint's search
+// also apart, the slice counted in); then the hints answered between frames
+// so far and the last of them: from request to answer, its slices' time
+// together, how many slices and the longest of them: "hintAnswers",
+// "hintAnswerMs","hintSearchMs","hintSlices","hintLongestSliceMs".
 EMSCRIPTEN_KEEPALIVE const char* lumora_frame_stats() {
-    static char text[256];
+    static char text[512];
     const engine::browser::FrameStats s = engine::browser::takeFrameStats();
+    const hint::Worker::Figures h = hint::Worker::shared().figures();
     std::snprintf(text, sizeof text,
-                  "{\"frames\":%ld,\"avgMs\":%.4f,\"p95Ms\":%.4f,\"p99Ms\":%.4f,\"maxMs\":%.4f,\"hintMs\":%.4f}",
-                  s.frames, s.frames ? s.totalMs / double(s.frames) : 0.0, s.p95Ms, s.p99Ms, s.maxMs,
-                  web::page().hintMs);
+                  "{\"frames\":%ld,\"avgMs\":%.4f,\"p95Ms\":%.4f,\"p99Ms\":%.4f,\"maxMs\":%.4f,"
+                  "\"hintFrames\":%ld,\"hintFrameP95Ms\":%.4f,\"hintFrameMaxMs\":%.4f,\"hintAnswers\":%llu,\"hintAnswerMs\":%.4f,"
+                  "\"hintSearchMs\":%.4f,\"hintSlices\":%d,\"hintLongestSliceMs\":%.4f}",
+                  s.frames, s.frames ? s.totalMs / double(s.frames) : 0.0, s.p95Ms, s.p99Ms, s.maxMs, s.hintFrames,
+                  s.hintP95Ms, s.hintMaxMs, static_cast<unsigned long long>(h.answered), h.requestToAnswerMs, h.searchMs,
+                  h.slices, h.longestSliceMs);
     return text;
 }
 

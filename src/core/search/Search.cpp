@@ -117,6 +117,7 @@ struct ThreadContext {
     alignas(8) uint8_t cells[kMaxCells + 8] = {};
     CandidateSet candidates;
     std::vector<uint16_t> line;  // reserved once: rebuilding a line never allocates
+    bool paused = false;         // stopped at the end of a step, its candidates not yet ranked
 };
 
 }  // namespace
@@ -138,7 +139,6 @@ struct Search::Impl {
     WorkerPool pool;
     std::vector<std::unique_ptr<ThreadContext>> contexts;
     std::atomic<bool> cancelled{false};
-    std::atomic<bool> stopped{false};
     std::atomic<uint64_t> nodeCount{0};
 
     mutable std::mutex bestMutex;
@@ -157,6 +157,30 @@ struct Search::Impl {
     int keptColour = 0;                // the start's most frequent colour
     int startColour = 0;               // the same, whatever the weights
     Weights weights;
+
+    // Where the search stands, so that a step can end after any board and
+    // the next go on from there. The first search is round -1; the rounds
+    // of searching again along the best line count from 0.
+    enum class Stage { Begin, Pass, Level, Playout, Done };
+    Stage stage = Stage::Begin;
+    double suffixShare = 0;
+    bool solved = false;     // the first search left nothing better to find
+    int round = -1;
+    uint64_t roundStart = 0;  // nodes when the round began
+    size_t maxWidth = 1;      // the round's passes: the memory's cap on the width,
+    size_t passWidth = 1;     // the running pass's width,
+    int pass = 0;             // passes that could grow no wider,
+    uint64_t passStart = 0;   // nodes when the running pass began,
+    bool exhaustive = true;   // and whether it never had to leave a position out
+    int level = 0;            // the level being expanded,
+    size_t count = 0;         // its boards,
+    std::atomic<size_t> nextBoard{0};  // the next of them to hand out,
+    std::atomic<bool> spent{false};    // and whether the budget ran out in it
+    alignas(8) uint8_t playBoard[kMaxCells + 8] = {};  // a pass cut short plays on from here
+    int64_t playScore = 0;
+    // A step's work: nodes, plus boards expanded and the playout's positions.
+    uint64_t otherWork = 0;
+    uint64_t sliceEnd = 0;
 
     Impl(const Board& board, RuleSet rules, const Budget& b)
         : budget(b), pool(std::max(1, b.threads)) {
@@ -248,41 +272,6 @@ struct Search::Impl {
         }
     }
 
-    // Plays on from a board by the best-ranked next move until the board ends.
-    void finishGreedily(ThreadContext& tc, const uint8_t* from, int64_t score, std::vector<uint16_t>& line) {
-        alignas(8) uint8_t board[kMaxCells + 8];
-        std::memcpy(board, from, size_t(stride));
-        for (;;) {
-            analyse(geo, board, tc.scratch, tc.parent);
-            if (tc.parent.groupCount == 0) {
-                record(line, score + endBonus(geo.rules, tc.parent.stones));
-                return;
-            }
-            double bestEval = 0;
-            int bestCell = -1;
-            int64_t bestPoints = 0;
-            const int tabu = tabuColour(tc.parent);
-            for (int i = 0; i < tc.parent.groupCount; ++i) {
-                const Group& g = tc.parent.groups[i];
-                if (g.colour == tabu) continue;
-                std::memcpy(tc.cells, board, size_t(stride));
-                applyMove(geo, tc.cells, g.cell, tc.scratch);
-                analyse(geo, tc.cells, tc.scratch, tc.child);
-                const int64_t points = groupScore(geo.rules, g.size);
-                double e = evaluate(tc.child, score + points, hashCells(tc.cells, stride));
-                if (tc.child.groupCount == 0) e = double(score + points + endBonus(geo.rules, tc.child.stones));
-                if (bestCell < 0 || e > bestEval) {
-                    bestEval = e;
-                    bestCell = g.cell;
-                    bestPoints = points;
-                }
-            }
-            applyMove(geo, board, bestCell, tc.scratch);
-            score += bestPoints;
-            line.push_back(uint16_t(bestCell));
-        }
-    }
-
     void allocateBeam(size_t w) {
         width = w;
         const int t = pool.size();
@@ -304,100 +293,6 @@ struct Search::Impl {
         // (items and hash slots, 56 bytes each).
         const size_t candidates = 2 * size_t(pool.size()) + size_t(pool.size()) + 1;
         return 2 * size_t(stride) + 16 + size_t(maxLevels + 1) * 6 + candidates * 56;
-    }
-
-    // One pass of the beam at width `w`. False when the budget ran out first.
-    // `exhaustive` tells whether the width never had to leave a position out.
-    bool beam(size_t w, bool& exhaustive) {
-        exhaustive = true;
-        allocateBeam(w);
-        std::memcpy(cur.data(), root.data(), size_t(stride));
-        curScore[0] = rootScore;
-        size_t count = 1;
-        for (int level = 0;; ++level) {
-            std::atomic<bool> spent{false};
-            // Boards are handed out a few at a time, so that a thread the
-            // machine holds back does not keep the others waiting.
-            std::atomic<size_t> nextBoard{0};
-            auto expand = [&](int t) {
-                ThreadContext& tc = *contexts[size_t(t)];
-                tc.candidates.clear();
-                for (size_t s = nextBoard.fetch_add(1); s < count; s = nextBoard.fetch_add(1)) {
-                    if (budgetSpent()) {
-                        spent.store(true, std::memory_order_relaxed);
-                        return;
-                    }
-                    const uint8_t* board = cur.data() + s * size_t(stride);
-                    analyse(geo, board, tc.scratch, tc.parent);
-                    if (tc.parent.groupCount == 0) {
-                        const int64_t final = curScore[s] + endBonus(geo.rules, tc.parent.stones);
-                        if (final > bestScore.load(std::memory_order_relaxed)) {
-                            lineOf(level, uint32_t(s), tc.line);
-                            record(tc.line, final);
-                        }
-                        continue;
-                    }
-                    const int tabu = tabuColour(tc.parent);
-                    int expanded = 0;
-                    for (int i = 0; i < tc.parent.groupCount; ++i) {
-                        const Group& g = tc.parent.groups[i];
-                        if (g.colour == tabu) continue;
-                        ++expanded;
-                        std::memcpy(tc.cells, board, size_t(stride));
-                        applyMove(geo, tc.cells, g.cell, tc.scratch);
-                        analyse(geo, tc.cells, tc.scratch, tc.child);
-                        const int64_t score = curScore[s] + groupScore(geo.rules, g.size);
-                        if (tc.child.groupCount == 0) {
-                            const int64_t final = score + endBonus(geo.rules, tc.child.stones);
-                            if (final > bestScore.load(std::memory_order_relaxed)) {
-                                lineOf(level, uint32_t(s), tc.line);
-                                tc.line.push_back(g.cell);
-                                record(tc.line, final);
-                            }
-                            continue;
-                        }
-                        const uint64_t hash = hashCells(tc.cells, stride);
-                        tc.candidates.add(Candidate{evaluate(tc.child, score, hash), hash, uint32_t(s), g.cell});
-                    }
-                    nodeCount.fetch_add(uint64_t(expanded), std::memory_order_relaxed);
-                }
-                tc.candidates.prune(tc.candidates.size());
-            };
-            pool.run(expand);
-            if (spent.load()) {
-                ThreadContext& tc = *contexts[0];
-                lineOf(level, 0, tc.line);
-                finishGreedily(tc, cur.data(), curScore[0], tc.line);
-                return false;
-            }
-            // The best `width` of all threads' candidates, equal boards folded.
-            merged.clear();
-            for (auto& tc : contexts) {
-                if (tc->candidates.dropped()) exhaustive = false;
-                for (size_t i = 0; i < tc->candidates.size(); ++i) merged.add(tc->candidates[i]);
-            }
-            merged.prune(width);
-            if (merged.dropped()) exhaustive = false;
-            count = merged.size();
-            if (count == 0) return true;
-            std::atomic<size_t> nextChild{0};
-            auto build = [&](int t) {
-                ThreadContext& tc = *contexts[size_t(t)];
-                for (size_t i = nextChild.fetch_add(1); i < count; i = nextChild.fetch_add(1)) {
-                    const Candidate& c = merged[i];
-                    uint8_t* board = next.data() + i * size_t(stride);
-                    std::memcpy(board, cur.data() + size_t(c.parent) * size_t(stride), size_t(stride));
-                    const int n = applyMove(geo, board, c.move, tc.scratch);
-                    nextScore[i] = curScore[c.parent] + groupScore(geo.rules, n);
-                    const size_t at = size_t(level + 1) * width + i;
-                    histParent[at] = c.parent;
-                    histMove[at] = c.move;
-                }
-            };
-            pool.run(build);
-            cur.swap(next);
-            curScore.swap(nextScore);
-        }
     }
 
     // Remaining work in nodes, from the budget and the speed so far.
@@ -434,36 +329,6 @@ struct Search::Impl {
         return false;
     }
 
-    // Passes of growing width from `root` within the phase. True when a pass
-    // never had to leave a position out: nothing better is to be found there.
-    bool passes() {
-        // A first line at once: width 1, then eight times wider while that
-        // costs at most an eighth of what is left; then one pass as wide as
-        // the rest allows, and more of those with other seeds.
-        const size_t maxWidth = std::max<size_t>(1, budget.memoryBytes / bytesPerWidth());
-        jitterSeed = budget.seed * 0xd6e8feb86659fd93ull;
-        size_t w = 1;
-        int pass = 0;
-        for (;;) {
-            const uint64_t before = nodeCount.load();
-            bool exhaustive = false;
-            const bool done = beam(w, exhaustive);
-            if (done && exhaustive) return true;
-            if (!done || budgetSpent()) return false;
-            const double costPerWidth = std::max(1.0, double(nodeCount.load() - before) / double(w));
-            const double left = nodesLeft();
-            size_t nextWidth = w * 8;
-            if (double(nextWidth) * costPerWidth * 8 > left) nextWidth = size_t(std::max(1.0, left * 0.9 / costPerWidth));
-            nextWidth = std::min(nextWidth, maxWidth);
-            if (nextWidth <= w) {
-                if (left < costPerWidth * 0.9) return false;  // not even one more line fits
-                ++pass;  // no wider pass fits: another one that breaks ties otherwise
-                jitterSeed = (budget.seed + uint64_t(pass)) * 0xd6e8feb86659fd93ull;
-            }
-            w = nextWidth;
-        }
-    }
-
     // Makes `root` the start board after the first `depth` moves of the best line.
     void startAfter(size_t depth) {
         std::vector<Move> moves;
@@ -481,35 +346,265 @@ struct Search::Impl {
         }
     }
 
-    Line run() {
+    uint64_t workDone() const {
+        const size_t taken = stage == Stage::Level ? std::min(nextBoard.load(std::memory_order_relaxed), count) : 0;
+        return nodeCount.load(std::memory_order_relaxed) + otherWork + taken;
+    }
+    bool sliceOver() const { return workDone() >= sliceEnd; }
+
+    bool step(uint64_t work) {
+        const uint64_t now = workDone();
+        sliceEnd = now + std::min(std::max<uint64_t>(work, 1), UINT64_MAX - now);
+        for (;;) {
+            switch (stage) {
+            case Stage::Begin: begin(); break;
+            case Stage::Pass: beginPass(); break;
+            case Stage::Level:
+                if (!expandLevel()) return false;
+                endLevel();
+                break;
+            case Stage::Playout:
+                if (sliceOver()) return false;
+                playOneMove();
+                break;
+            case Stage::Done: return true;
+            }
+        }
+    }
+
+    void begin() {
         start = Clock::now();
         deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget.seconds));
-        const double suffixShare = std::clamp(weights.suffix, 0.0, 0.95);
+        suffixShare = std::clamp(weights.suffix, 0.0, 0.95);
         beginPhase(1 - suffixShare);
-        const bool solved = passes();
-        // Then the rest of the budget on the line's later part: searches from
-        // points further and further along the best line, each keeping the
-        // moves before it, each with an equal share of what is left; what a
-        // round leaves unspent goes to another round.
-        const int searches = std::max(1, weights.suffixSearches);
-        for (int k = 0; !solved && suffixShare > 0 && !hardStop(); ++k) {
-            const int point = k % searches + 1;
-            size_t length;
-            {
-                std::lock_guard<std::mutex> lock(bestMutex);
-                length = bestMoves.size();
-            }
-            const size_t depth = length * size_t(point) / size_t(searches + 1);
-            if (depth == 0) break;
-            const uint64_t before = nodeCount.load();
-            startAfter(depth);
-            beginPhase(1.0 / double(searches - k % searches));
-            passes();
-            if (nodeCount.load() == before) break;  // too little left for one line
-        }
-        stopped.store(true);
-        return best();
+        beginPasses();
     }
+
+    // Passes of growing width from `root` within the phase: width 1 for a
+    // first line at once, then eight times wider while that costs at most
+    // an eighth of what is left; then one pass as wide as the rest allows,
+    // and more of those with other seeds.
+    void beginPasses() {
+        maxWidth = std::max<size_t>(1, budget.memoryBytes / bytesPerWidth());
+        jitterSeed = budget.seed * 0xd6e8feb86659fd93ull;
+        passWidth = 1;
+        pass = 0;
+        stage = Stage::Pass;
+    }
+
+    void beginPass() {
+        passStart = nodeCount.load();
+        exhaustive = true;
+        allocateBeam(passWidth);
+        std::memcpy(cur.data(), root.data(), size_t(stride));
+        curScore[0] = rootScore;
+        count = 1;
+        level = 0;
+        beginLevel();
+        stage = Stage::Level;
+    }
+
+    void beginLevel() {
+        nextBoard.store(0);
+        spent.store(false);
+        for (auto& tc : contexts) tc->candidates.clear();
+    }
+
+    // Board `s` of the level: finished lines are recorded, the children
+    // become the thread's candidates.
+    void expandBoard(ThreadContext& tc, size_t s) {
+        const uint8_t* board = cur.data() + s * size_t(stride);
+        analyse(geo, board, tc.scratch, tc.parent);
+        if (tc.parent.groupCount == 0) {
+            const int64_t final = curScore[s] + endBonus(geo.rules, tc.parent.stones);
+            if (final > bestScore.load(std::memory_order_relaxed)) {
+                lineOf(level, uint32_t(s), tc.line);
+                record(tc.line, final);
+            }
+            return;
+        }
+        const int tabu = tabuColour(tc.parent);
+        int expanded = 0;
+        for (int i = 0; i < tc.parent.groupCount; ++i) {
+            const Group& g = tc.parent.groups[i];
+            if (g.colour == tabu) continue;
+            ++expanded;
+            std::memcpy(tc.cells, board, size_t(stride));
+            applyMove(geo, tc.cells, g.cell, tc.scratch);
+            analyse(geo, tc.cells, tc.scratch, tc.child);
+            const int64_t score = curScore[s] + groupScore(geo.rules, g.size);
+            if (tc.child.groupCount == 0) {
+                const int64_t final = score + endBonus(geo.rules, tc.child.stones);
+                if (final > bestScore.load(std::memory_order_relaxed)) {
+                    lineOf(level, uint32_t(s), tc.line);
+                    tc.line.push_back(g.cell);
+                    record(tc.line, final);
+                }
+                continue;
+            }
+            const uint64_t hash = hashCells(tc.cells, stride);
+            tc.candidates.add(Candidate{evaluate(tc.child, score, hash), hash, uint32_t(s), g.cell});
+        }
+        nodeCount.fetch_add(uint64_t(expanded), std::memory_order_relaxed);
+    }
+
+    // Expands the level's boards: true once all are done or the budget ran
+    // out, false when the step's work ran out first (the next step goes on
+    // with the next board). Boards are handed out one at a time, so that a
+    // thread the machine holds back does not keep the others waiting.
+    bool expandLevel() {
+        auto expand = [&](int t) {
+            ThreadContext& tc = *contexts[size_t(t)];
+            tc.paused = false;
+            for (;;) {
+                if (sliceOver()) {
+                    tc.paused = true;
+                    return;
+                }
+                const size_t s = nextBoard.fetch_add(1);
+                if (s >= count) break;
+                if (budgetSpent()) {
+                    spent.store(true, std::memory_order_relaxed);
+                    return;
+                }
+                expandBoard(tc, s);
+            }
+            tc.candidates.prune(tc.candidates.size());
+        };
+        pool.run(expand);
+        if (!spent.load() && nextBoard.load() < count) return false;
+        for (auto& tc : contexts)
+            if (tc->paused) tc->candidates.prune(tc->candidates.size());
+        otherWork += std::min(nextBoard.load(), count);
+        return true;
+    }
+
+    // The level is expanded: the best `width` of all threads' candidates
+    // (equal boards folded) become the next level; or, when the budget ran
+    // out, the pass plays on from its best board.
+    void endLevel() {
+        if (spent.load()) {
+            ThreadContext& tc = *contexts[0];
+            lineOf(level, 0, tc.line);
+            std::memcpy(playBoard, cur.data(), size_t(stride));
+            playScore = curScore[0];
+            stage = Stage::Playout;
+            return;
+        }
+        merged.clear();
+        for (auto& tc : contexts) {
+            if (tc->candidates.dropped()) exhaustive = false;
+            for (size_t i = 0; i < tc->candidates.size(); ++i) merged.add(tc->candidates[i]);
+        }
+        merged.prune(width);
+        if (merged.dropped()) exhaustive = false;
+        count = merged.size();
+        if (count == 0) {
+            endPass();
+            return;
+        }
+        std::atomic<size_t> nextChild{0};
+        auto build = [&](int t) {
+            ThreadContext& tc = *contexts[size_t(t)];
+            for (size_t i = nextChild.fetch_add(1); i < count; i = nextChild.fetch_add(1)) {
+                const Candidate& c = merged[i];
+                uint8_t* board = next.data() + i * size_t(stride);
+                std::memcpy(board, cur.data() + size_t(c.parent) * size_t(stride), size_t(stride));
+                const int n = applyMove(geo, board, c.move, tc.scratch);
+                nextScore[i] = curScore[c.parent] + groupScore(geo.rules, n);
+                const size_t at = size_t(level + 1) * width + i;
+                histParent[at] = c.parent;
+                histMove[at] = c.move;
+            }
+        };
+        pool.run(build);
+        cur.swap(next);
+        curScore.swap(nextScore);
+        ++level;
+        beginLevel();
+    }
+
+    // One move of a pass cut short: the best-ranked next move, until the
+    // board ends.
+    void playOneMove() {
+        ThreadContext& tc = *contexts[0];
+        analyse(geo, playBoard, tc.scratch, tc.parent);
+        otherWork += 1 + uint64_t(tc.parent.groupCount);
+        if (tc.parent.groupCount == 0) {
+            record(tc.line, playScore + endBonus(geo.rules, tc.parent.stones));
+            endRound(false);
+            return;
+        }
+        double bestEval = 0;
+        int bestCell = -1;
+        int64_t bestPoints = 0;
+        const int tabu = tabuColour(tc.parent);
+        for (int i = 0; i < tc.parent.groupCount; ++i) {
+            const Group& g = tc.parent.groups[i];
+            if (g.colour == tabu) continue;
+            std::memcpy(tc.cells, playBoard, size_t(stride));
+            applyMove(geo, tc.cells, g.cell, tc.scratch);
+            analyse(geo, tc.cells, tc.scratch, tc.child);
+            const int64_t points = groupScore(geo.rules, g.size);
+            double e = evaluate(tc.child, playScore + points, hashCells(tc.cells, stride));
+            if (tc.child.groupCount == 0) e = double(playScore + points + endBonus(geo.rules, tc.child.stones));
+            if (bestCell < 0 || e > bestEval) {
+                bestEval = e;
+                bestCell = g.cell;
+                bestPoints = points;
+            }
+        }
+        applyMove(geo, playBoard, bestCell, tc.scratch);
+        playScore += bestPoints;
+        tc.line.push_back(uint16_t(bestCell));
+    }
+
+    // A pass has played all its lines to their end: the next one, or the
+    // end of the round when a pass found nothing left out, the budget is
+    // spent or not even one more line fits.
+    void endPass() {
+        if (exhaustive) return endRound(true);
+        if (budgetSpent()) return endRound(false);
+        const double costPerWidth = std::max(1.0, double(nodeCount.load() - passStart) / double(passWidth));
+        const double left = nodesLeft();
+        size_t nextWidth = passWidth * 8;
+        if (double(nextWidth) * costPerWidth * 8 > left) nextWidth = size_t(std::max(1.0, left * 0.9 / costPerWidth));
+        nextWidth = std::min(nextWidth, maxWidth);
+        if (nextWidth <= passWidth) {
+            if (left < costPerWidth * 0.9) return endRound(false);
+            ++pass;  // no wider pass fits: another one that breaks ties otherwise
+            jitterSeed = (budget.seed + uint64_t(pass)) * 0xd6e8feb86659fd93ull;
+        }
+        passWidth = nextWidth;
+        stage = Stage::Pass;
+    }
+
+    // A round's passes are over (`nothingBetter`: one never had to leave a
+    // position out). Then the rest of the budget on the line's later part:
+    // searches from points further and further along the best line, each
+    // keeping the moves before it, each with an equal share of what is
+    // left; what a round leaves unspent goes to another round.
+    void endRound(bool nothingBetter) {
+        if (round < 0) solved = nothingBetter;
+        else if (nodeCount.load() == roundStart) return finish();  // too little left for one line
+        ++round;
+        if (solved || suffixShare <= 0 || hardStop()) return finish();
+        const int searches = std::max(1, weights.suffixSearches);
+        const int point = round % searches + 1;
+        size_t length;
+        {
+            std::lock_guard<std::mutex> lock(bestMutex);
+            length = bestMoves.size();
+        }
+        const size_t depth = length * size_t(point) / size_t(searches + 1);
+        if (depth == 0) return finish();
+        roundStart = nodeCount.load();
+        startAfter(depth);
+        beginPhase(1.0 / double(searches - round % searches));
+        beginPasses();
+    }
+
+    void finish() { stage = Stage::Done; }
 
     Line best() const {
         std::lock_guard<std::mutex> lock(bestMutex);
@@ -534,7 +629,13 @@ Weights defaultWeights(RuleSet rules) {
 Search::Search(const Board& board, RuleSet rules, const Budget& budget)
     : impl_(std::make_unique<Impl>(board, rules, budget)) {}
 Search::~Search() = default;
-Line Search::run() { return impl_->run(); }
+Line Search::run() {
+    while (!impl_->step(UINT64_MAX)) {
+    }
+    return impl_->best();
+}
+bool Search::step(uint64_t work) { return impl_->step(work); }
+bool Search::done() const { return impl_->stage == Impl::Stage::Done; }
 void Search::cancel() { impl_->cancelled.store(true); }
 Line Search::best() const { return impl_->best(); }
 uint64_t Search::nodes() const { return impl_->nodeCount.load(); }

@@ -7,8 +7,14 @@
 // Anytime and bounded: a time budget, a work budget in nodes (one node is one
 // position reached and evaluated; the count is the same on every machine) or
 // both, whichever ends first; best() gives the best line found so far from
-// any thread, cancel() stops run() within one level of the beam. With one
+// any thread, cancel() stops run() within one board of the beam. With one
 // thread and a work budget the same board always gives the same line.
+//
+// Resumable: step() runs a bounded amount of the same search and returns,
+// the next step() goes on where it stopped (between two boards of a level,
+// or two moves of a playout); a run in steps of any size ends with the same
+// line and node count as run(). A page with one thread searches this way
+// between its frames.
 //
 // Memory: the beam's width is capped so that its buffers stay under
 // Budget::memoryBytes (512 MiB unless set); at width w on a board of c cells
@@ -80,8 +86,17 @@ public:
     Search& operator=(const Search&) = delete;
 
     // Searches until the budget is spent or cancel() is called; returns the
-    // best line, which always plays the board to its end.
+    // best line, which always plays the board to its end. Goes on from the
+    // steps run before, if any.
     Line run();
+    // Searches on for about `work` units (at least one): a unit is a node,
+    // a board expanded or a position a cut-short pass plays through. A step
+    // ends between boards, so it runs over by at most one board's children
+    // (and, where a level ends, the level's merge). True once the search
+    // has ended; best() is then what run() would return. Call step(), run()
+    // and done() from one thread.
+    bool step(uint64_t work);
+    bool done() const;
     void cancel();
     Line best() const;
     uint64_t nodes() const;
