@@ -1,7 +1,8 @@
 # The game for the browser, compiled by Emscripten (scripts/web drives it):
 # the same engine and game sources, on SDL2, SDL2_image, SDL2_ttf (FreeType),
-# SDL2_mixer, pugixml, nlohmann-json and CLI11 built from Debian's sources
-# by web/deps/build into LUMORA_WEB_DEPS. The baked assets come from a native build's asset folder
+# pugixml, nlohmann-json and CLI11 built from Debian's sources by
+# web/deps/build into LUMORA_WEB_DEPS; the sound is the browser's own Web
+# Audio (engine/platform/WebAudio.cpp and web/page/sound.js), not SDL2_mixer. The baked assets come from a native build's asset folder
 # (LUMORA_WEB_ASSETS) and are packed into lumora.data; the page, its script
 # and the game land in ${CMAKE_BINARY_DIR}/site, ready to be served.
 
@@ -23,7 +24,6 @@ find_package(freetype CONFIG REQUIRED)
 add_library(PNG::PNG INTERFACE IMPORTED)
 find_package(SDL2_image CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
-find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(pugixml CONFIG REQUIRED)
 find_package(nlohmann_json 3 CONFIG REQUIRED)
 find_package(CLI11 2 CONFIG REQUIRED)
@@ -32,7 +32,7 @@ find_package(CLI11 2 CONFIG REQUIRED)
 # the libraries built for the browser.
 add_library(lumora_web_sdl INTERFACE)
 target_link_libraries(lumora_web_sdl INTERFACE
-  SDL2_mixer::SDL2_mixer-static SDL2_ttf::SDL2_ttf-static SDL2_image::SDL2_image-static
+  SDL2_ttf::SDL2_ttf-static SDL2_image::SDL2_image-static
   freetype SDL2::SDL2-static)
 add_library(PkgConfig::SDL2 ALIAS lumora_web_sdl)
 
@@ -41,6 +41,10 @@ set(LUMORA_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 add_custom_target(lumora_assets)  # baked by the native build named in LUMORA_WEB_ASSETS
 
 add_subdirectory(engine)
+# The desktop's audio engine (SDL2_mixer) stays out: WebAudio.cpp is the
+# page's.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/engine/platform/Audio.cpp
+  DIRECTORY ${PROJECT_SOURCE_DIR}/engine PROPERTIES HEADER_FILE_ONLY ON)
 add_subdirectory(src)
 
 file(GLOB LUMORA_WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/web/*.cpp)
@@ -60,14 +64,13 @@ target_link_options(lumora PRIVATE
   -sEXPORTED_FUNCTIONS=${web_exports}
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   -sMIN_WEBGL_VERSION=1
-  # SDL's sound in the page calls these from Emscripten's own library (a
-  # file, as their names begin with a dollar sign).
-  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/page/library-funcs.json
   -lidbfs.js
   "SHELL:--preload-file ${LUMORA_WEB_ASSETS}@/assets"
   "SHELL:--exclude-file ${LUMORA_WEB_ASSETS}/icons"
-  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/page/pre.js")
-set_property(TARGET lumora APPEND PROPERTY LINK_DEPENDS ${LUMORA_WEB_ASSET_FILES} ${PROJECT_SOURCE_DIR}/web/page/pre.js)
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/page/pre.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/page/sound.js")
+set_property(TARGET lumora APPEND PROPERTY LINK_DEPENDS ${LUMORA_WEB_ASSET_FILES}
+  ${PROJECT_SOURCE_DIR}/web/page/pre.js ${PROJECT_SOURCE_DIR}/web/page/sound.js)
 
 # The page and its script beside the game.
 set(web_page_files index.html lumora-page.js lumora-page.css)

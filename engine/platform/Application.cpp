@@ -1,6 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include "engine/platform/AppIdentity.h"
+#include "engine/platform/Audio.h"
 
 #include <SDL.h>
 
@@ -215,6 +216,8 @@ void WindowLoop::frame(double seconds) {
         view_->show();
         director->setNeedsRedraw();
         director->tick(0);
+        AudioEngine::getInstance()->openSoon();
+        TextureCache::getInstance()->prefetch(app_.nextScenesArt());
     }
     if (frameLog_ && director->drewLastTick()) logFrame();
     trimArtAfterSceneChange();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -32,6 +33,35 @@ std::string systemFont() {
     for (const char* f : kSystemFonts)
         if (FileUtils::getInstance()->isFileExist(f)) return f;
     return "";
+}
+
+// A font file's bytes, read once (a file up to a few megabytes; a larger
+// system font is read from its file): a face opened at a new size then
+// reads memory, not the file, whose every read is a call out to the page
+// in the browser.
+std::map<std::string, std::unique_ptr<std::string>>& fontFiles() {
+    static std::map<std::string, std::unique_ptr<std::string>> files;
+    return files;
+}
+
+const std::string* fontBytes(const std::string& path) {
+    constexpr uintmax_t kMaxInMemory = 4u << 20;
+    auto& files = fontFiles();
+    auto it = files.find(path);
+    if (it != files.end()) return it->second.get();
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    auto bytes = std::make_unique<std::string>();
+    std::string error;
+    if (ec || size > kMaxInMemory || !FileUtils::getInstance()->readFile(path, *bytes, error)) bytes.reset();
+    return files.emplace(path, std::move(bytes)).first->second.get();
+}
+
+// The font at `path` at `px` pixels, or null (TTF_GetError says why).
+TTF_Font* openFont(const std::string& path, int px) {
+    const std::string* bytes = fontBytes(path);
+    if (!bytes) return TTF_OpenFontIndex(path.c_str(), px, 0);
+    return TTF_OpenFontIndexRW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1, px, 0);
 }
 
 bool ensureTtf() {
@@ -199,9 +229,9 @@ public:
             for (auto e = faces_.begin(); e != faces_.end();)
                 e = e->first == measuring ? std::next(e) : faces_.erase(e);
         }
-        TTF_Font* f = TTF_OpenFontIndex(path_.c_str(), px, 0);
+        TTF_Font* f = openFont(path_, px);
         if (!f) return nullptr;
-        TTF_Font* fb = fallback_.empty() || fallback_ == path_ ? nullptr : TTF_OpenFontIndex(fallback_.c_str(), px, 0);
+        TTF_Font* fb = fallback_.empty() || fallback_ == path_ ? nullptr : openFont(fallback_, px);
         return faces_.emplace(px, std::make_unique<Face>(f, fb)).first->second.get();
     }
 
@@ -265,7 +295,7 @@ std::string resolveFont(const std::string& file) {
     std::string path = FileUtils::getInstance()->fullPathForFilename(file);
     if (!path.empty()) {
         if (ensureTtf()) {
-            if (TTF_Font* probe = TTF_OpenFontIndex(path.c_str(), 12, 0)) {
+            if (TTF_Font* probe = openFont(path, 12)) {
                 TTF_CloseFont(probe);
                 return path;
             }
@@ -301,7 +331,10 @@ Font* Font::get(const std::string& file, float size) {
     return cache.emplace(key, std::move(font)).first->second.get();
 }
 
-void Font::closeAll() { fonts().clear(); }
+void Font::closeAll() {
+    fonts().clear();
+    fontFiles().clear();  // after the faces that read them
+}
 
 bool Font::glyphsMissing(const std::string& file, const std::string& utf8, std::string& missing) {
     missing.clear();

@@ -46,7 +46,9 @@ public:
 
 // Draws nothing; for benchmarks of the engine's own work.
 std::unique_ptr<Renderer> makeNullRenderer();
-// Draws into memory with SDL's software renderer; needs no display.
-std::unique_ptr<Renderer> makeOffscreenRenderer(int frameWidth, int frameHeight);
+// Draws into memory with SDL's software renderer; needs no display. With
+// `reuseStillDraws`, as a window drawn in software does: a frame that begins
+// with the last frame's draws starts from a copy of the picture they left.
+std::unique_ptr<Renderer> makeOffscreenRenderer(int frameWidth, int frameHeight, bool reuseStillDraws = false);
 
 }  // namespace engine

@@ -86,6 +86,10 @@
       if (!ready) return null;
       return JSON.parse(Module.UTF8ToString(Module.ccall("lumora_frame_stats", "number", [], [])));
     },
+    // The page's sound: {state (of its AudioContext, "none" before the
+    // first tap), started (sources so far), decoding, decoded, broken
+    // (files)}.
+    soundStats: function () { return Module.webSound ? Module.webSound.stats() : null; },
     // Hands the game back to real time after a script: the browser's frames
     // play it again, and the page's own input reaches it.
     realTime: function () {
@@ -127,11 +131,13 @@
     }
   };
 
-  // Sound may start only after a tap or key (the browsers' autoplay rule).
+  // Sound may start only after a tap or key (the browsers' autoplay rule):
+  // the page's AudioContext is made in that tap's own handler.
   var unlocked = false;
   function unlockAudio() {
     if (unlocked || !ready) return;
     unlocked = true;
+    Module.webSound.unlock();
     Module._lumora_unlock_audio();
   }
   ["pointerdown", "touchstart", "keydown"].forEach(function (type) {

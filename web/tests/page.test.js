@@ -70,25 +70,56 @@ test("the language comes from the browser unless the address names one", async (
   }
 });
 
-test("a real tap on the canvas starts the sound and plays", async () => {
-  const own = await s.launch();  // a first visit: the menu asks nothing
-  const { page, problems } = await s.openGame(own.context, server.url, "?seed=7&lang=en");
+// A real mouse click (not a script's tap) on the item showing `frame`, in
+// real time; the page's sound after it.
+async function realClick(page, frame, settle = 1500) {
+  const item = (await s.dump(page)).items.find((i) => i.frame === frame);
+  assert.ok(item, `${frame} is on the screen`);
+  await page.evaluate(() => window.lumora.realTime());
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(r)));  // real time has begun
+  // Design units (1000 wide, y up) to the 540 x 960 canvas.
+  const scale = 540 / 1000, height = 960 / scale;
+  await page.mouse.click(item.x * scale, (height - item.y) * scale);
+  await page.waitForTimeout(settle);
+  return page.evaluate(() => window.lumora.soundStats());
+}
+
+test("a real tap starts the sound, which follows the game's sound switch", async () => {
+  const own = await s.launch();  // a first visit: the menu asks nothing, the sound is on
+  const { page, problems } = await s.openGame(own.context, server.url, "?seed=7&lang=en&ads=off");
   try {
-    const menu = await s.dump(page);
-    const play = menu.items.find((i) => i.frame === "btn_play_1_n.png");
-    await page.evaluate(() => window.lumora.realTime());
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(r)));  // real time has begun
-    // Design units (1000 wide, y up) to the 540 x 960 canvas.
-    const scale = 540 / 1000, height = 960 / scale;
-    await page.mouse.click(play.x * scale, (height - play.y) * scale);
-    await page.waitForTimeout(2500);
+    // Decoded without a tap; nothing plays before one.
+    await page.waitForFunction(() => window.lumora.soundStats().decoding === 0);
+    const before = await page.evaluate(() => window.lumora.soundStats());
+    assert.ok(before.decoded >= 9, `every effect is decoded (${before.decoded})`);
+    assert.deepEqual([before.broken, before.state, before.started], [0, "none", 0]);
+    // A script's tap is no user's: the click is heard of, not played.
+    for (const line of ["tapitem btn_show_n.png", "wait 1", "tapitem btn_hide_n.png", "wait 1"]) await s.command(page, line);
+    assert.deepEqual((await s.dump(page)).sounds, ["s_button.mp3", "s_button.mp3"]);
+    assert.equal((await page.evaluate(() => window.lumora.soundStats())).started, 0);
+
+    // Every sound the game plays from the tap on is started, and none
+    // once the sound is off.
+    let started = 0;
+    async function clickAndHear(frame, settle) {
+      const stats = await realClick(page, frame, settle);
+      const state = await s.dump(page);
+      assert.equal(stats.state, "running", frame);
+      assert.equal(stats.started - started, state.sounds.length, `${frame}: ${state.sounds}`);
+      started = stats.started;
+      return state;
+    }
+    const played = await clickAndHear("btn_play_1_n.png", 3000);  // the stage begins
     assert.ok((await page.evaluate(() => window.lumora.frameStats())).frames > 30, "frames go on after the tap");
-    const played = await s.dump(page);
     assert.equal(played.scene, "TargetMode");
-    assert.ok(played.sounds.includes("s_button.mp3"));
-    // SDL's sound in the page runs on a ScriptProcessorNode, which Chromium
-    // calls deprecated once; nothing else may be said.
-    assert.deepEqual(problems.filter((p) => !/ScriptProcessorNode is deprecated/.test(p)), []);
+    assert.equal(played.sounds[0], "s_button.mp3");
+    // The pause layer's sound button clicks, then turns the sound off.
+    assert.deepEqual((await clickAndHear("btn_pause_n.png")).sounds, ["s_button.mp3"]);
+    const off = await clickAndHear("btn_sound_n.png");
+    assert.deepEqual([off.sounds, off.model.sound], [["s_button.mp3"], false]);
+    assert.deepEqual((await clickAndHear("btn_continue_n.png")).sounds, []);
+    assert.equal((await page.evaluate(() => window.lumora.soundStats())).started, started, "silent once off");
+    assert.deepEqual(problems, []);
   } finally {
     await own.close();
   }
