@@ -8,6 +8,7 @@
 //       rules: per board the hint's line, the line of SECONDS, the player who always takes
 //       the hint, the player who always takes the largest group, the hint's processor
 //       milliseconds (slowest); with a sixth argument HINT_NODES only the hint's line at that budget
+#include "core/search/Portfolio.h"
 #include "core/search/Replay.h"
 #include "core/search/Search.h"
 #include "solve/BoardFile.h"
@@ -128,6 +129,9 @@ int main(int argc, char** argv) {
     budget.weights = search::defaultWeights(*rules);
     std::vector<int> picked;
     bool greedy = false;
+    bool portfolio = false;
+    double firstShare = 0.5;
+    int laterRounds = 2;
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
         const char* v = argv[i + 1];
@@ -138,12 +142,16 @@ int main(int argc, char** argv) {
         else if (opt == "--groups") budget.weights->groups = std::atof(v);
         else if (opt == "--singles") budget.weights->singles = std::atof(v);
         else if (opt == "--spread") budget.weights->spread = std::atof(v);
+        else if (opt == "--portfolio") portfolio = std::atoi(v) != 0;
+        else if (opt == "--first") firstShare = std::atof(v);
+        else if (opt == "--rounds") laterRounds = std::atoi(v);
         else if (opt == "--greedy") greedy = std::atoi(v) != 0;
         else if (opt == "--bonus") budget.weights->bonus = std::atof(v);
         else if (opt == "--keep") budget.weights->keep = std::atof(v);
         else if (opt == "--tabu") budget.weights->tabu = std::atoi(v);
         else if (opt == "--suffix") budget.weights->suffix = std::atof(v);
         else if (opt == "--searches") budget.weights->suffixSearches = std::atoi(v);
+        else if (opt == "--per-board") budget.weights->childrenPerBoard = std::atoi(v);
         else if (opt == "--seed") budget.seed = std::strtoull(v, nullptr, 10);
         else if (opt == "--boards") {
             std::stringstream list(v);
@@ -169,10 +177,20 @@ int main(int argc, char** argv) {
             continue;
         }
         const auto t0 = std::chrono::steady_clock::now();
-        search::Search s(boards[size_t(k - 1)], *rules, budget);
-        const search::Line line = s.run();
+        search::Line line;
+        uint64_t nodes = 0;
+        if (portfolio) {
+            search::Portfolio p(boards[size_t(k - 1)], *rules, budget);
+            p.setRounds(firstShare, laterRounds);
+            line = p.run();
+            nodes = p.nodes();
+        } else {
+            search::Search s(boards[size_t(k - 1)], *rules, budget);
+            line = s.run();
+            nodes = s.nodes();
+        }
         const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::printf("%d %lld %llu %.2f\n", k, (long long)line.score, (unsigned long long)s.nodes(), secs);
+        std::printf("%d %lld %llu %.2f\n", k, (long long)line.score, (unsigned long long)nodes, secs);
         std::fflush(stdout);
     }
     return 0;

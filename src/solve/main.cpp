@@ -1,9 +1,11 @@
 // lumora-solve: the best lines the search finds for a file of boards, and
 // the replay that checks a file of lines against them.
+#include "core/search/Portfolio.h"
 #include "core/search/Replay.h"
 #include "core/search/Search.h"
 #include "solve/BoardFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -146,7 +148,10 @@ int solveAll(const Options& o, const std::vector<search::Board>& boards) {
         else budget.seconds = o.seconds;
         budget.threads = o.threads;
         budget.seed = o.seed;
-        const search::Line line = search::bestLine(boards[k], o.rules, budget);
+        // Each thread searches on its own (see Portfolio.h): 128 MiB for each,
+        // enough for the widest beam a minute of one core reaches.
+        budget.memoryBytes = std::max(budget.memoryBytes, size_t(o.threads) * (size_t(128) << 20));
+        const search::Line line = search::solve(boards[k], o.rules, budget);
         total += line.score;
         std::cout << "board " << k + 1 << " score " << line.score << " moves " << line.moves.size() << "\n"
                   << solve::formatMoves(line.moves, boards[k].height) << "\n"

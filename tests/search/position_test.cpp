@@ -20,6 +20,44 @@ Board toBoard(const Geometry& g, const uint8_t* cells) {
     return b;
 }
 
+// The counts the estimate uses, found the slow way: stones, stones without a
+// neighbour of their colour, and the groups (single stones included) of each colour.
+void expectCountsOf(const Board& b, const Analysis& a) {
+    int stones = 0, singles = 0, groups = 0;
+    int colourCount[kMaxColours + 1] = {}, colourGroups[kMaxColours + 1] = {};
+    std::vector<int> label(b.cells.size(), -1);
+    for (int r = 0; r < b.height; ++r)
+        for (int c = 0; c < b.width; ++c) {
+            const uint8_t v = b.at(r, c);
+            if (v == 0) continue;
+            ++stones;
+            ++colourCount[v];
+            const auto same = [&](int rr, int cc) {
+                return rr >= 0 && cc >= 0 && rr < b.height && cc < b.width && b.at(rr, cc) == v;
+            };
+            singles += !same(r + 1, c) && !same(r - 1, c) && !same(r, c + 1) && !same(r, c - 1);
+            if (label[size_t(r * b.width + c)] >= 0) continue;
+            ++colourGroups[v];
+            std::vector<std::pair<int, int>> todo{{r, c}};
+            label[size_t(r * b.width + c)] = groups++;
+            while (!todo.empty()) {
+                const auto [pr, pc] = todo.back();
+                todo.pop_back();
+                for (const auto& [dr, dc] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                    if (same(pr + dr, pc + dc) && label[size_t((pr + dr) * b.width + pc + dc)] < 0) {
+                        label[size_t((pr + dr) * b.width + pc + dc)] = label[size_t(r * b.width + c)];
+                        todo.push_back({pr + dr, pc + dc});
+                    }
+            }
+        }
+    ASSERT_EQ(a.stones, stones);
+    ASSERT_EQ(a.singles, singles);
+    for (int v = 1; v <= kMaxColours; ++v) {
+        ASSERT_EQ(a.colourCount[v], colourCount[v]) << "colour " << v;
+        ASSERT_EQ(a.colourGroups[v], colourGroups[v]) << "colour " << v;
+    }
+}
+
 class PositionRules : public ::testing::TestWithParam<RuleSet> {};
 
 TEST_P(PositionRules, RandomGamesMatchTheReplay) {
@@ -38,6 +76,7 @@ TEST_P(PositionRules, RandomGamesMatchTheReplay) {
         int64_t score = 0;
         for (;;) {
             analyse(g, cells.data(), scratch, analysis);
+            expectCountsOf(toBoard(g, cells.data()), analysis);
             if (analysis.groupCount == 0) break;
             const Group pick = analysis.groups[rng() % unsigned(analysis.groupCount)];
             moves.push_back(Move{pick.cell % g.height, pick.cell / g.height});

@@ -33,51 +33,41 @@ void loadCells(const Board& board, uint8_t* cells) {
 
 void analyse(const Geometry& g, const uint8_t* cells, Scratch& s, Analysis& out) {
     const int h = g.height, w = g.width;
-    const uint8_t* rowOf = tables().row[h];
-    const uint8_t* colOf = tables().col[h];
+    const int stride = h + 1;  // a padded column: its stones and an empty cell on top
     out.groupCount = 0;
     out.stones = 0;
     out.groupPoints = 0;
     out.singles = 0;
     std::memset(out.colourCount, 0, sizeof out.colourCount);
     std::memset(out.colourGroups, 0, sizeof out.colourGroups);
-    const uint32_t stamp = s.nextStamp();
+    uint8_t* pad = s.padded;
+    std::memset(pad, 0, size_t(w + 2) * size_t(stride));
+    for (int c = 0; c < w; ++c) std::memcpy(pad + (c + 1) * stride, cells + c * h, size_t(h));
+    uint16_t* stack = s.stack;
     for (int c = 0; c < w; ++c) {
         const int base = c * h;
+        const int pbase = (c + 1) * stride;
         for (int r = 0; r < h; ++r) {
-            const int start = base + r;
-            const uint8_t v = cells[start];
-            if (v == 0) break;  // stones lie on each other: nothing above a hole
-            if (s.seen[start] == stamp) continue;
-            s.seen[start] = stamp;
+            if (cells[base + r] == 0) break;  // stones lie on each other: nothing above a hole
+            const int start = pbase + r;
+            const uint8_t v = pad[start];
+            if (v == 0) continue;  // counted in an earlier group
+            pad[start] = 0;
             int top = 0, size = 0;
-            s.stack[top++] = uint16_t(start);
+            stack[top++] = uint16_t(start);
             while (top > 0) {
-                const int p = s.stack[--top];
+                const int p = stack[--top];
                 ++size;
-                const int pr = rowOf[p], pc = colOf[p];
-                if (pr + 1 < h && cells[p + 1] == v && s.seen[p + 1] != stamp) {
-                    s.seen[p + 1] = stamp;
-                    s.stack[top++] = uint16_t(p + 1);
-                }
-                if (pr > 0 && cells[p - 1] == v && s.seen[p - 1] != stamp) {
-                    s.seen[p - 1] = stamp;
-                    s.stack[top++] = uint16_t(p - 1);
-                }
-                if (pc + 1 < w && cells[p + h] == v && s.seen[p + h] != stamp) {
-                    s.seen[p + h] = stamp;
-                    s.stack[top++] = uint16_t(p + h);
-                }
-                if (pc > 0 && cells[p - h] == v && s.seen[p - h] != stamp) {
-                    s.seen[p - h] = stamp;
-                    s.stack[top++] = uint16_t(p - h);
-                }
+                if (pad[p + 1] == v) { pad[p + 1] = 0; stack[top++] = uint16_t(p + 1); }
+                if (pad[p - 1] == v) { pad[p - 1] = 0; stack[top++] = uint16_t(p - 1); }
+                if (pad[p + stride] == v) { pad[p + stride] = 0; stack[top++] = uint16_t(p + stride); }
+                if (pad[p - stride] == v) { pad[p - stride] = 0; stack[top++] = uint16_t(p - stride); }
             }
             out.stones += size;
             out.colourCount[v] += size;
             ++out.colourGroups[v];
             if (size >= 2) {
-                out.groups[out.groupCount++] = Group{uint16_t(start), uint16_t(size), v};
+                out.groups[out.groupCount++] = Group{uint16_t(base + r), uint16_t(size), v};
                 out.groupPoints += groupScore(g.rules, size);
             } else {
                 ++out.singles;
@@ -93,13 +83,14 @@ int applyMove(const Geometry& g, uint8_t* cells, int cell, Scratch& s) {
     const uint8_t v = cells[cell];
     if (v == 0) return 0;
     int top = 0, removed = 0;
-    int minCol = colOf[cell], maxCol = minCol;
+    int minCol = colOf[cell], maxCol = minCol, minRow = rowOf[cell];
     cells[cell] = 0;
     s.stack[top++] = uint16_t(cell);
     while (top > 0) {
         const int p = s.stack[--top];
         ++removed;
         const int pr = rowOf[p], pc = colOf[p];
+        if (pr < minRow) minRow = pr;
         if (pc < minCol) minCol = pc;
         if (pc > maxCol) maxCol = pc;
         if (pr + 1 < h && cells[p + 1] == v) { cells[p + 1] = 0; s.stack[top++] = uint16_t(p + 1); }
@@ -107,11 +98,11 @@ int applyMove(const Geometry& g, uint8_t* cells, int cell, Scratch& s) {
         if (pc + 1 < w && cells[p + h] == v) { cells[p + h] = 0; s.stack[top++] = uint16_t(p + h); }
         if (pc > 0 && cells[p - h] == v) { cells[p - h] = 0; s.stack[top++] = uint16_t(p - h); }
     }
-    // Gravity in the columns the group touched.
+    // Gravity in the columns the group touched, above its lowest stone.
     for (int c = minCol; c <= maxCol; ++c) {
         uint8_t* col = cells + c * h;
-        int to = 0;
-        for (int r = 0; r < h; ++r)
+        int to = minRow;
+        for (int r = minRow; r < h; ++r)
             if (col[r] != 0) col[to++] = col[r];
         for (int r = to; r < h; ++r) col[r] = 0;
     }

@@ -35,19 +35,15 @@ struct Analysis {
     Group groups[kMaxCells / 2];
 };
 
-// Per-thread scratch for flood fills.
+// Per-thread scratch for flood fills: a stack, and a copy of the board with
+// an empty border (a column more on each side, a row more on top), so that a
+// fill needs no bounds checks and marks the stones it has counted by emptying
+// them in the copy.
 class Scratch {
 public:
-    uint16_t stack[kMaxCells];
-    uint32_t seen[kMaxCells] = {};
-    uint32_t stamp = 0;
-    uint32_t nextStamp() {
-        if (++stamp == 0) {  // wrapped: clear once every 4 billion fills
-            for (uint32_t& s : seen) s = 0;
-            stamp = 1;
-        }
-        return stamp;
-    }
+    static constexpr int kPaddedCells = (kMaxSide + 2) * (kMaxSide + 1);
+    uint16_t stack[kPaddedCells];
+    uint8_t padded[kPaddedCells];
 };
 
 // Copies `board` into column-major `cells`.

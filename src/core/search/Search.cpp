@@ -116,6 +116,7 @@ struct ThreadContext {
     Analysis child;
     alignas(8) uint8_t cells[kMaxCells + 8] = {};
     CandidateSet candidates;
+    Candidate children[kMaxCells / 2];  // of one board, when only its best few may stay
     std::vector<uint16_t> line;  // reserved once: rebuilding a line never allocates
     bool paused = false;         // stopped at the end of a step, its candidates not yet ranked
 };
@@ -283,7 +284,7 @@ struct Search::Impl {
         histMove.assign(size_t(maxLevels + 1) * w, 0);
         const size_t keep = w;  // any thread may expand the boards that hold the best children
         for (auto& tc : contexts) tc->candidates.reserve(2 * keep + 64, keep);
-        merged.reserve(size_t(t) * keep + 64, w);
+        if (t > 1) merged.reserve(size_t(t) * keep + 64, w);  // one thread needs no merge
     }
 
     // Bytes one unit of width costs (see the header).
@@ -424,7 +425,7 @@ struct Search::Impl {
             return;
         }
         const int tabu = tabuColour(tc.parent);
-        int expanded = 0;
+        int expanded = 0, kept = 0;
         for (int i = 0; i < tc.parent.groupCount; ++i) {
             const Group& g = tc.parent.groups[i];
             if (g.colour == tabu) continue;
@@ -443,8 +444,13 @@ struct Search::Impl {
                 continue;
             }
             const uint64_t hash = hashCells(tc.cells, stride);
-            tc.candidates.add(Candidate{evaluate(tc.child, score, hash), hash, uint32_t(s), g.cell});
+            const Candidate c{evaluate(tc.child, score, hash), hash, uint32_t(s), g.cell};
+            if (weights.childrenPerBoard > 0) tc.children[kept++] = c;
+            else tc.candidates.add(c);
         }
+        if (kept > weights.childrenPerBoard)
+            std::nth_element(tc.children, tc.children + weights.childrenPerBoard, tc.children + kept, ranksBefore);
+        for (int i = 0; i < std::min(kept, weights.childrenPerBoard); ++i) tc.candidates.add(tc.children[i]);
         nodeCount.fetch_add(uint64_t(expanded), std::memory_order_relaxed);
     }
 
@@ -491,14 +497,22 @@ struct Search::Impl {
             stage = Stage::Playout;
             return;
         }
-        merged.clear();
-        for (auto& tc : contexts) {
-            if (tc->candidates.dropped()) exhaustive = false;
-            for (size_t i = 0; i < tc->candidates.size(); ++i) merged.add(tc->candidates[i]);
+        // One thread's candidates are ranked already: no merge needed.
+        const CandidateSet* ranked = &merged;
+        if (contexts.size() == 1) {
+            ranked = &contexts[0]->candidates;
+            if (ranked->dropped() || ranked->size() > width) exhaustive = false;
+            count = std::min(ranked->size(), width);
+        } else {
+            merged.clear();
+            for (auto& tc : contexts) {
+                if (tc->candidates.dropped()) exhaustive = false;
+                for (size_t i = 0; i < tc->candidates.size(); ++i) merged.add(tc->candidates[i]);
+            }
+            merged.prune(width);
+            if (merged.dropped()) exhaustive = false;
+            count = merged.size();
         }
-        merged.prune(width);
-        if (merged.dropped()) exhaustive = false;
-        count = merged.size();
         if (count == 0) {
             endPass();
             return;
@@ -507,7 +521,7 @@ struct Search::Impl {
         auto build = [&](int t) {
             ThreadContext& tc = *contexts[size_t(t)];
             for (size_t i = nextChild.fetch_add(1); i < count; i = nextChild.fetch_add(1)) {
-                const Candidate& c = merged[i];
+                const Candidate& c = (*ranked)[i];
                 uint8_t* board = next.data() + i * size_t(stride);
                 std::memcpy(board, cur.data() + size_t(c.parent) * size_t(stride), size_t(stride));
                 const int n = applyMove(geo, board, c.move, tc.scratch);

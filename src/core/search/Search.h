@@ -23,7 +23,8 @@
 // before a pass of the beam starts; nothing is allocated while it runs.
 //
 // The game's hint: bestLine(board, rules, hintBudget()) run off the main
-// thread; its first move is the hint. kHintNodes takes about 55 ms of one
+// thread (in a web page, in steps between frames); its first move is the
+// hint. kHintNodes takes about 55 ms of one
 // core of the build machine on a 10 x 10 board (under 65 ms at worst).
 #pragma once
 
@@ -54,7 +55,10 @@ struct Weights {
     // The share of the budget spent after the first search on searching
     // again from positions along the best line (its first moves kept).
     double suffix = 0;
-    int suffixSearches = 4;  // how many, at evenly spaced points of the line
+    int suffixSearches = 4;
+    // > 0: only the best this many children of a board may enter the next
+    // level, so that the beam does not fill with the children of a few boards.
+    int childrenPerBoard = 0;  // how many, at evenly spaced points of the line
 };
 
 Weights defaultWeights(RuleSet rules);
