@@ -4,7 +4,14 @@ SDL window with the same renderer and, when installed, the peer game GNOME
 Swell Foop (timed from outside only: its processes, its window).
 
     bench/peers/measure.py [--game build/src/lumora] [--seconds 30] [--runs 5]
-                           [--play-minutes 3] [--install-peer] [--no-peer] [--json FILE]
+                           [--play-minutes 3] [--renderers software,opengl]
+                           [--install-peer] [--no-peer] [--json FILE]
+
+The game and the bare window are measured once with each renderer named
+(SDL_RENDER_DRIVER chooses it): "software", SDL's software renderer straight
+into the window, which the game picks itself where OpenGL would only be a
+software rasteriser (no GPU render node), and "opengl", SDL's OpenGL renderer,
+its choice where there is a GPU.
 
 Figures (the machine's load is printed with them):
   - CPU (% of one core) and frames drawn while the main menu, a still board
@@ -16,7 +23,8 @@ Figures (the machine's load is printed with them):
     scripted play through the screens (the peer: clicks on its board);
   - frame times (ms to make a frame, from the frame log) during a fade, the
     opening of the level selection and the burst of the largest group, over
-    --runs runs: 50th, 99th percentile and the longest.
+    --runs runs: 50th, 99th percentile and the longest;
+  - whether the first look at the window, once mapped, found it blank.
 Needs Xvfb, xdotool and ImageMagick's import (scripts/setup installs them);
 --install-peer installs the Debian package swell-foop for the measurement.
 """
@@ -132,20 +140,24 @@ def stop(proc):
 
 
 def spawn_to_content(env, argv, name, runs, extra_env=None):
-    """Spawn -> window mapped with content, ms, as seen from outside."""
-    times = []
+    """Spawn -> window mapped with content, ms, as seen from outside, and
+    how many times the first look at the mapped window found it blank."""
+    times, blank_first = [], 0
     for _ in range(runs):
         t0 = time.time()
         proc = subprocess.Popen(argv, env=dict(env, **(extra_env or {})), stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         try:
             window = find_window(env, name, proc)
+            first = True
             while not has_content(env, window) and time.time() - t0 < 20:
+                blank_first += first
+                first = False
                 time.sleep(0.005)
             times.append(round((time.time() - t0) * 1000))
         finally:
             stop(proc)
-    return sorted(times)
+    return sorted(times), blank_first
 
 
 # --- the game -----------------------------------------------------------------------
@@ -155,6 +167,7 @@ class Game:
     (from the same game run headless at the window's size)."""
 
     def __init__(self, exe, env, work):
+        self.headless_env = dict(env)
         self.exe, self.env, self.work = exe, env, work
         self.data = tempfile.mkdtemp(dir=work)
         # A still board is measured with hints off (a hint, once shown, pulses).
@@ -170,7 +183,7 @@ class Game:
         self.t0 = time.time()
         self.proc = subprocess.Popen([exe, "--seed", "7", "--data-dir", self.data, "--ads", "off"],
                                      env=dict(env, LUMORA_FRAME_LOG=self.frames), stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.PIPE, text=True)
+                                     stderr=subprocess.DEVNULL)
         self.window = find_window(env, "Lumora", self.proc)
         self.w, self.h = geometry(env, self.window)
 
@@ -194,7 +207,7 @@ class Game:
         """Dumps of the same game run headless at the window's size and seed."""
         out = subprocess.run([self.exe, "--headless", "--size", "%dx%d" % (self.w, self.h), "--seed", "7",
                               "--data-dir", tempfile.mkdtemp(dir=self.work), "--script", "-"], input=script,
-                             capture_output=True, text=True, timeout=300)
+                             env=self.headless_env, capture_output=True, text=True, timeout=300)
         return [json.loads(line) for line in out.stdout.splitlines() if line.startswith("{")]
 
     def to_window(self, x, y):
@@ -269,7 +282,7 @@ def measure_game(exe, env, work, args):
         t = time.time() * 1000
         game.tap_item(menu, "btn_play_1_n.png")
         time.sleep(3)
-        out["fade_to_board"] = percentiles(game.frames_between(t, t + 1500))
+        fade = game.frames_between(t, t + 1500)
         time.sleep(2)
         n0 = len(game.frame_lines())
         out["still_board_cpu_percent"] = cpu_percent(game.proc.pid, args.seconds)
@@ -281,7 +294,7 @@ def measure_game(exe, env, work, args):
         if target:
             game.tap(*game.cell(board, *target))
         time.sleep(3)
-        out["burst_of_largest_group"] = percentiles(game.frames_between(t, t + 3000))
+        burst = game.frames_between(t, t + 3000)
 
         # Back to the menu, then the level selection opens and sits still.
         game.tap_item(pause, "btn_pause_n.png")
@@ -293,12 +306,45 @@ def measure_game(exe, env, work, args):
         t = time.time() * 1000
         game.tap_item(menu, "btn_play_1_n.png")
         time.sleep(3)
-        out["open_level_selection"] = percentiles(game.frames_between(t, t + 1500))
+        level = game.frames_between(t, t + 1500)
         n0 = len(game.frame_lines())
         out["still_level_selection_cpu_percent"] = cpu_percent(game.proc.pid, args.seconds)
         out["still_level_selection_frames"] = len(game.frame_lines()) - n0
     finally:
         game.close()
+
+    # The same fade, burst and opening again in fresh games, --runs in all.
+    for _ in range(args.runs - 1):
+        game = Game(exe, env, work)
+        try:
+            game.first_frame_ms()
+            time.sleep(2)
+            t = time.time() * 1000
+            game.tap_item(menu, "btn_play_1_n.png")
+            time.sleep(3)
+            fade += game.frames_between(t, t + 1500)
+            target = largest_group(board["board"])
+            t = time.time() * 1000
+            if target:
+                game.tap(*game.cell(board, *target))
+            time.sleep(3)
+            burst += game.frames_between(t, t + 3000)
+            game.tap_item(pause, "btn_pause_n.png")
+            time.sleep(1)
+            game.tap_item(pause, "btn_exit_n.png")
+            time.sleep(2)
+            game.tap_item(menu, "btn_level_mode_c.png")
+            time.sleep(0.5)
+            t = time.time() * 1000
+            game.tap_item(menu, "btn_play_1_n.png")
+            time.sleep(3)
+            level += game.frames_between(t, t + 1500)
+        finally:
+            game.close()
+    out["frame_time_runs"] = args.runs
+    out["fade_to_board"] = percentiles(fade)
+    out["burst_of_largest_group"] = percentiles(burst)
+    out["open_level_selection"] = percentiles(level)
 
     # Scripted play through the screens for a few minutes, then memory.
     game = Game(exe, env, work)
@@ -333,8 +379,8 @@ def measure_game(exe, env, work, args):
     finally:
         game.close()
 
-    out["spawn_to_content_ms"] = spawn_to_content(env, [exe, "--data-dir", tempfile.mkdtemp(dir=work)], "Lumora",
-                                                  args.runs)
+    out["spawn_to_content_ms"], out["blank_first_looks"] = spawn_to_content(
+        env, [exe, "--data-dir", tempfile.mkdtemp(dir=work)], "Lumora", args.runs)
     return out
 
 
@@ -363,16 +409,17 @@ def measure_peer(env, work, args):
         out["peak_during_play_MiB"] = mib(status_kib(proc.pid, "VmHWM"))
     finally:
         stop(proc)
-    out["spawn_to_content_ms"] = spawn_to_content(env, [exe], "Swell Foop", args.runs)
+    out["spawn_to_content_ms"], out["blank_first_looks"] = spawn_to_content(env, [exe], "Swell Foop", args.runs)
     return out
 
 
-def measure_floor(env, work):
+def measure_floor(env, work, renderer):
     source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "bare_window.c")
     exe = os.path.join(work, "bare_window")
-    flags = subprocess.run(["sdl2-config", "--cflags", "--libs"], capture_output=True, text=True).stdout.split()
-    subprocess.run(["cc", "-O2", source, "-o", exe] + flags, check=True)
-    proc = subprocess.Popen([exe], env=env)
+    if not os.path.exists(exe):
+        flags = subprocess.run(["sdl2-config", "--cflags", "--libs"], capture_output=True, text=True).stdout.split()
+        subprocess.run(["cc", "-O2", source, "-o", exe] + flags, check=True)
+    proc = subprocess.Popen([exe, renderer], env=env)
     try:
         find_window(env, "bare window", proc)
         time.sleep(3)
@@ -388,6 +435,8 @@ def main():
     ap.add_argument("--seconds", type=float, default=30)
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--play-minutes", type=float, default=3)
+    ap.add_argument("--renderers", default="software,opengl",
+                    help="comma-separated SDL render drivers to measure the game and the bare window with")
     ap.add_argument("--install-peer", action="store_true", help="apt-get install swell-foop when missing")
     ap.add_argument("--no-peer", action="store_true")
     ap.add_argument("--json", help="also write the figures to this file")
@@ -401,12 +450,15 @@ def main():
                        check=True, env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
     work = tempfile.mkdtemp(prefix="lumora-measure-")
     x = Xvfb()
-    figures = {"load_before": open("/proc/loadavg").read().split()[:3]}
+    figures = {"load_before": open("/proc/loadavg").read().split()[:3], "bare_sdl_window": {}, "lumora": {}}
+    renderers = [r for r in args.renderers.split(",") if r]
     try:
-        figures["bare_sdl_window"] = measure_floor(x.env, work)
-        log("floor:", figures["bare_sdl_window"])
-        figures["lumora"] = measure_game(args.game, x.env, work, args)
-        log("lumora:", json.dumps(figures["lumora"], indent=1))
+        for renderer in renderers:
+            env = dict(x.env, SDL_RENDER_DRIVER=renderer)
+            figures["bare_sdl_window"][renderer] = measure_floor(env, work, renderer)
+            log("floor, %s:" % renderer, figures["bare_sdl_window"][renderer])
+            figures["lumora"][renderer] = measure_game(args.game, env, work, args)
+            log("lumora, %s:" % renderer, json.dumps(figures["lumora"][renderer], indent=1))
         if not args.no_peer and peer_program():
             figures["swell_foop"] = measure_peer(x.env, work, args)
             log("swell foop:", json.dumps(figures["swell_foop"], indent=1))
@@ -417,9 +469,38 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
     figures["load_after"] = open("/proc/loadavg").read().split()[:3]
     log("load average before / after:", figures["load_before"], figures["load_after"])
+    summary(figures)
     if args.json:
         with open(args.json, "w") as f:
             json.dump(figures, f, indent=1)
+
+
+def median(values):
+    v = sorted(values)
+    return v[len(v) // 2] if v else None
+
+
+def summary(figures):
+    """The goals, renderer by renderer, beside the peer's figures."""
+    peer = figures.get("swell_foop")
+    for renderer, game in figures["lumora"].items():
+        floor = figures["bare_sdl_window"].get(renderer, {})
+        log("--- %s (bare window: %s MiB resident)" % (renderer, floor.get("rss_MiB")))
+        log("peak resident at start: %s MiB (goal <= 110)" % game["peak_at_start_MiB"])
+        if peer:
+            log("resident after play: %s MiB = %.2f x the peer's %s (goal <= 0.8)" % (
+                game["rss_after_play_MiB"], game["rss_after_play_MiB"] / peer["rss_after_play_MiB"],
+                peer["rss_after_play_MiB"]))
+            mine, theirs = median(game["spawn_to_content_ms"]), median(peer["spawn_to_content_ms"])
+            log("spawn -> content, median: %s ms = %.2f x the peer's %s (goal <= 0.8); blank first looks: %d" % (
+                mine, mine / theirs, theirs, game["blank_first_looks"]))
+        for key in ("fade_to_board", "open_level_selection", "burst_of_largest_group"):
+            f = game[key]
+            log("%s: p99 %s ms, longest %s ms, %s over 20 ms (goal p99 <= 17, none over 20)" % (
+                key, f.get("p99_ms"), f.get("max_ms"), f.get("over_20ms")))
+        log("menu: %s %% CPU; still board %s %%, %s frames; still level selection %s %%, %s frames" % (
+            game["menu_cpu_percent"], game["still_board_cpu_percent"], game["still_board_frames"],
+            game["still_level_selection_cpu_percent"], game["still_level_selection_frames"]))
 
 
 if __name__ == "__main__":

@@ -32,6 +32,10 @@ public:
     // The art files the first scene draws (textures of atlases included): a
     // window starts reading them while its GL context is being made.
     virtual std::vector<std::string> firstSceneArt() const { return {}; }
+    // Art a screen reached from the first one reads while it is built: a
+    // window reads it on other threads once its first frame is on screen,
+    // so opening that screen does not wait for it.
+    virtual std::vector<std::string> nextScenesArt() const { return {}; }
     static Application* getInstance() { return instance_; }
     void setGLContextAttrs(const GLContextAttrs& a) { attrs_ = a; }
     const GLContextAttrs& getGLContextAttrs() const { return attrs_; }

@@ -11,28 +11,45 @@
 
 namespace engine {
 
+std::string AudioEngine::openDevice() {
+    // The sound libraries print their own lines while probing devices;
+    // the one message in ensureOpen says all that matters.
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::string cause = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return cause.empty() ? "unknown error" : cause;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    Mix_AllocateChannels(16);
+    return "";
+}
+
+void AudioEngine::openSoon() {
+    if (silent_ || failed_ || opened_ || opening_.joinable()) return;
+    opening_ = std::thread([this] { openCause_ = openDevice(); });
+}
+
+AudioEngine::~AudioEngine() {
+    if (opening_.joinable()) opening_.join();
+}
+
 bool AudioEngine::ensureOpen() {
     if (silent_ || failed_) return false;
     if (opened_) return true;
     std::string cause;
-    {
-        // The sound libraries print their own lines while probing devices;
-        // the one message below says all that matters.
-        QuietStderr quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            cause = SDL_GetError();
-        } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            cause = Mix_GetError();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
+    if (opening_.joinable()) {
+        opening_.join();  // long done by the time anything plays
+        cause = openCause_;
+    } else {
+        cause = openDevice();
     }
     if (!cause.empty()) {
         failed_ = true;
         logMessage("no audio device (" + cause + "); the game plays silently");
         return false;
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    Mix_AllocateChannels(16);
     opened_ = true;
     return true;
 }
@@ -97,19 +114,20 @@ void AudioEngine::stopMusic() {
 
 void AudioEngine::pauseAll() {
     paused_ = true;
-    if (!opened_) return;
+    if (!opened_ && !(opening_.joinable() && ensureOpen())) return;
     Mix_Pause(-1);
     Mix_PauseMusic();
 }
 
 void AudioEngine::resumeAll() {
     paused_ = false;
-    if (!opened_) return;
+    if (!opened_ && !(opening_.joinable() && ensureOpen())) return;
     Mix_Resume(-1);
     Mix_ResumeMusic();
 }
 
 void AudioEngine::end() {
+    if (opening_.joinable()) ensureOpen();
     if (opened_) {
         Mix_HaltChannel(-1);
         stopMusic();

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <string>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -26,6 +29,14 @@ public:
     void pauseAll();
     void resumeAll();
     void end();  // shuts audio down
+#ifndef __EMSCRIPTEN__
+    // Opens the sound device on another thread (finding there is none can
+    // take a tenth of a second): the window asks for it once its first
+    // frame is on screen, so neither that frame nor the first sound waits.
+    void openSoon();
+#else
+    void openSoon() {}  // the page opens its sound on the first tap
+#endif
     bool isPaused() const { return paused_; }
 
     // Every file asked for since the last take, in order (also when real audio plays).
@@ -37,6 +48,12 @@ public:
 private:
     AudioEngine() = default;
     bool ensureOpen();
+#ifndef __EMSCRIPTEN__
+    ~AudioEngine();
+    static std::string openDevice();  // why it failed, empty when open
+    std::thread opening_;             // openSoon's, joined before the device is used
+    std::string openCause_;
+#endif
     void* loadEffect(const std::string& file);
     bool silent_ = false, opened_ = false, failed_ = false, paused_ = false;
     std::vector<std::string> played_;

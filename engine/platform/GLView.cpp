@@ -12,6 +12,7 @@
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/QuietStderr.h"
+#include "engine/platform/RendererChoice.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/platform/WindowView.h"
 
@@ -73,7 +74,14 @@ WindowView* WindowView::open(const std::string& title, const Size& frame, const 
             h = w * 16 / 9;
         }
     }
-    if (Application* app = Application::getInstance()) {
+    const bool software = windowDrawsInSoftware();
+    if (software) {
+        // Straight into the window's own pixels (X11 shared memory), not
+        // through a GL texture.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    if (Application* app = Application::getInstance(); app && !software) {
         const GLContextAttrs& a = app->getGLContextAttrs();
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.redBits);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.greenBits);
@@ -86,7 +94,7 @@ WindowView* WindowView::open(const std::string& title, const Size& frame, const 
     }
     // Made for OpenGL from the start: SDL would otherwise destroy the
     // window and make it again for its GL renderer (a flash, and time).
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (software ? 0 : SDL_WINDOW_OPENGL);
     if (how.hidden) flags |= SDL_WINDOW_HIDDEN;
     SDL_Window* win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!win) {  // a display without OpenGL: SDL's other renderers make do
@@ -103,8 +111,11 @@ WindowView* WindowView::open(const std::string& title, const Size& frame, const 
         how.beforeRenderer(Size(float(pw), float(ph)));
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+    // SDL would imitate vsync for its software renderer by sleeping in every
+    // present; the window loop paces its frames itself instead.
+    SDL_Renderer* r = software ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE)
+                               : SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(win, -1, software ? 0 : SDL_RENDERER_ACCELERATED);
     if (!r) {
         logMessage(std::string("cannot draw in the window: ") + SDL_GetError());
         SDL_DestroyWindow(win);
@@ -113,7 +124,9 @@ WindowView* WindowView::open(const std::string& title, const Size& frame, const 
     auto* view = new WindowView();
     view->window_ = win;
     view->title_ = title;
-    view->renderer_ = makeSdlRenderer(r, nullptr, true);
+    SDL_RendererInfo info{};
+    const bool drawsInSoftware = SDL_GetRendererInfo(r, &info) == 0 && info.name && std::string(info.name) == "software";
+    view->renderer_ = makeSdlRenderer(r, nullptr, true, drawsInSoftware, true);
     // A frame size asked for is in pixels: on a hi-DPI screen the window
     // needs fewer points for it.
     float ppp = view->pixelsPerPoint();

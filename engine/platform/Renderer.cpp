@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/SdlRenderer.h"
+#include "engine/platform/StillPictures.h"
 #include "engine/platform/Texture.h"
 
 namespace engine {
@@ -36,8 +39,17 @@ private:
 
 class SdlRenderer : public Renderer {
 public:
-    SdlRenderer(SDL_Renderer* r, SDL_Surface* target, bool present)
-        : sdl_(r), target_(target), present_(present) {
+    SdlRenderer(SDL_Renderer* r, SDL_Surface* target, bool present, bool software, bool reuseStillDraws)
+        : sdl_(r), target_(target), present_(present), software_(software) {
+        if (software && reuseStillDraws)
+            still_ = std::make_unique<StillPictures>(StillPictures::Canvas{
+                [this](const StillPictures::Opening& o) { clearFrame(o); },
+                [this](const StillPictures::Draw& d) {
+                    SDL_RenderSetClipRect(sdl_, &d.clip);
+                    drawGeometry(d.texture, d.vertices.data(), int(d.vertices.size()));
+                    applyClip();
+                },
+                [this] { return frameSurface(); }});
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
         SDL_GetRendererOutputSize(sdl_, &frameW_, &frameH_);
         viewport_ = {0, 0, frameW_, frameH_};
@@ -61,11 +73,9 @@ public:
 
     void beginFrame(const Color4B& clear) override {
         clips_.clear();
-        SDL_RenderSetClipRect(sdl_, nullptr);
-        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-        SDL_RenderClear(sdl_);
-        SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, 255);
-        SDL_RenderFillRect(sdl_, &viewport_);
+        clear_ = clear;
+        if (still_) still_->begin(opening());
+        else clearFrame(opening());
         applyClip();
     }
 
@@ -84,13 +94,17 @@ public:
         }
         count -= count % 3;
         const SDL_Vertex* draw = buffer_.data();
-        if (target_ && cutBigTriangles(texture, count)) {  // the software renderer only
+        if (software_ && cutBigTriangles(texture, count)) {  // the software renderer only
             draw = pieces_.data();
             count = int(pieces_.size());
         }
-        if (count > 0 && SDL_RenderGeometry(sdl_, tex, draw, count, nullptr, 0) != 0 &&
-            firstTime("render-geometry"))
-            logMessage(std::string("drawing failed: ") + SDL_GetError());
+        if (count <= 0) return;
+        if (!still_) {
+            drawGeometry(tex, draw, count);
+            return;
+        }
+        still_->draw({tex, tex ? uploads_[tex] : 0, clips_.empty() ? viewport_ : clips_.back(),
+                      std::vector<SDL_Vertex>(draw, draw + count)});
     }
 
     void pushClip(const Rect& r) override {
@@ -113,10 +127,17 @@ public:
     }
 
     void endFrame() override {
+        if (still_) still_->end();
         if (present_)
             SDL_RenderPresent(sdl_);
         else
             SDL_RenderFlush(sdl_);
+    }
+
+    bool showAgain() override {
+        if (!software_ || !present_) return false;  // a GPU's back buffer is gone after it was shown
+        SDL_RenderPresent(sdl_);
+        return true;
     }
 
     void* createNativeTexture(const Image& image) override {
@@ -130,11 +151,18 @@ public:
         SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        if (still_) uploads_[t] = ++lastUpload_;
         return t;
     }
 
     void destroyNativeTexture(void* handle) override {
-        if (handle) SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
+        if (!handle) return;
+        auto* t = static_cast<SDL_Texture*>(handle);
+        if (still_) {
+            still_->settle();  // noted draws may use it
+            uploads_.erase(t);
+        }
+        SDL_DestroyTexture(t);
     }
 
     bool readPixels(Image& out) override {
@@ -150,6 +178,31 @@ public:
     bool dropsPixelsAfterUpload() const override { return present_; }
 
 private:
+    void clearFrame(const StillPictures::Opening& o) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+        SDL_SetRenderDrawColor(sdl_, o.r, o.g, o.b, 255);
+        SDL_RenderFillRect(sdl_, &o.viewport);
+        applyClip();
+    }
+
+    void drawGeometry(SDL_Texture* tex, const SDL_Vertex* v, int count) {
+        if (SDL_RenderGeometry(sdl_, tex, v, count, nullptr, 0) != 0 && firstTime("render-geometry"))
+            logMessage(std::string("drawing failed: ") + SDL_GetError());
+    }
+
+    StillPictures::Opening opening() const {
+        return {Uint8(clear_.r), Uint8(clear_.g), Uint8(clear_.b), viewport_, frameW_, frameH_};
+    }
+
+    SDL_Surface* frameSurface() {
+        SDL_RenderFlush(sdl_);
+        if (target_) return target_;
+        SDL_Window* w = SDL_RenderGetWindow(sdl_);
+        return w ? SDL_GetWindowSurface(w) : nullptr;
+    }
+
     // SDL 2.26's software triangle filler interpolates texture coordinates as
     // sums of "texel x twice the triangle's area" in 32-bit integers, on a
     // half-pixel grid. Past 2^31 they wrap: a big textured triangle tears or
@@ -237,6 +290,11 @@ private:
     SDL_Renderer* sdl_;
     SDL_Surface* target_;
     bool present_;
+    bool software_;
+    Color4B clear_{0, 0, 0, 255};
+    std::unique_ptr<StillPictures> still_;  // on the software path when asked for
+    std::unordered_map<SDL_Texture*, unsigned long> uploads_;
+    unsigned long lastUpload_ = 0;
     float scale_ = 1;
     int frameW_ = 0, frameH_ = 0, offX_ = 0, offY_ = 0;
     SDL_Rect viewport_{0, 0, 0, 0};
@@ -247,13 +305,16 @@ private:
 
 }  // namespace
 
+unsigned long stillPicturesReused() { return StillPictures::reusedCount(); }
+
 std::unique_ptr<Renderer> makeNullRenderer() { return std::make_unique<NullRenderer>(); }
 
-std::unique_ptr<Renderer> makeSdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, bool present) {
-    return std::make_unique<SdlRenderer>(renderer, target, present);
+std::unique_ptr<Renderer> makeSdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, bool present, bool software,
+                                          bool reuseStillDraws) {
+    return std::make_unique<SdlRenderer>(renderer, target, present, software, reuseStillDraws);
 }
 
-std::unique_ptr<Renderer> makeOffscreenRenderer(int frameWidth, int frameHeight) {
+std::unique_ptr<Renderer> makeOffscreenRenderer(int frameWidth, int frameHeight, bool reuseStillDraws) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, frameWidth, frameHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         logMessage(std::string("cannot make an offscreen frame: ") + SDL_GetError());
@@ -265,7 +326,7 @@ std::unique_ptr<Renderer> makeOffscreenRenderer(int frameWidth, int frameHeight)
         SDL_FreeSurface(surface);
         return makeNullRenderer();
     }
-    auto out = makeSdlRenderer(r, surface, false);
+    auto out = makeSdlRenderer(r, surface, false, true, reuseStillDraws);
     out->setViewport(float(frameWidth) / 1000.0f, frameWidth, frameHeight);
     return out;
 }

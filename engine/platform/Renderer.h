@@ -39,6 +39,9 @@ public:
     // True for one that keeps its own copy of what it uploads (a window's
     // GPU renderer): art files then let their pixels go.
     virtual bool dropsPixelsAfterUpload() const { return false; }
+    // Shows the last frame drawn once more (a window just shown, whose
+    // pixels are still there in software); false when it must be drawn again.
+    virtual bool showAgain() { return false; }
     // The last frame as an image (offscreen renderers); false elsewhere.
     virtual bool readPixels(Image& out) { (void)out; return false; }
     virtual float designToPixelScale() const = 0;
@@ -46,7 +49,9 @@ public:
 
 // Draws nothing; for benchmarks of the engine's own work.
 std::unique_ptr<Renderer> makeNullRenderer();
-// Draws into memory with SDL's software renderer; needs no display.
-std::unique_ptr<Renderer> makeOffscreenRenderer(int frameWidth, int frameHeight);
+// Draws into memory with SDL's software renderer; needs no display. With
+// `reuseStillDraws`, as a window drawn in software does: a frame that begins
+// with the last frame's draws starts from a copy of the picture they left.
+std::unique_ptr<Renderer> makeOffscreenRenderer(int frameWidth, int frameHeight, bool reuseStillDraws = false);
 
 }  // namespace engine

@@ -78,6 +78,10 @@ std::vector<std::string> AppDelegate::firstSceneArt() const {
     return {"buttons.png", "stars.png", "bg_menu.png", "bg_shine.png", "f_logo.png"};
 }
 
+std::vector<std::string> AppDelegate::nextScenesArt() const {
+    return {"levels.png"};  // the level selection's tiles
+}
+
 void AppDelegate::applicationDidEnterBackground() {
     hostEvents::interrupt();
     engine::Director::getInstance()->stopAnimation();

@@ -13,6 +13,7 @@ public:
     void applicationWillEnterForeground() override;
     // The main menu's art: the atlases' textures it draws and its images.
     std::vector<std::string> firstSceneArt() const override;
+    std::vector<std::string> nextScenesArt() const override;
 
     // The platform's native entry: makes the process's one application
     // object (destroying a previous one first), keeps it, and logs the one

@@ -1,9 +1,11 @@
 // The window's geometry: a scene keeps its shape in a window of any size
 // (bars, never stretched), clicks land on the scene's own coordinates, and
-// the next scene is built for a shape the game's layouts know.
+// the next scene is built for a shape the game's layouts know; the window
+// draws in software only where OpenGL would be a software rasteriser.
 #include <gtest/gtest.h>
 
 #include "engine/platform/Letterbox.h"
+#include "engine/platform/RendererChoice.h"
 
 using namespace engine;
 
@@ -49,3 +51,27 @@ TEST(Window, NextSceneIsBuiltForAShapeTheLayoutsKnow) {
 }
 
 }  // namespace
+
+TEST(Window, DrawsInSoftwareOnlyWhereOpenGLWouldBeASoftwareRasteriser) {
+    struct Case {
+        const char* renderDriver;
+        const char* alwaysSoftware;
+        bool renderNode;
+        bool software;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, true, false},       // a GPU: OpenGL as always
+        {nullptr, nullptr, false, true},       // no GPU: OpenGL would be llvmpipe
+        {"", "", false, true},                 // set but empty is not set
+        {nullptr, "1", true, true},            // Mesa asked for its software rasteriser
+        {nullptr, "0", true, false},
+        {"opengl", nullptr, false, false},     // SDL_RENDER_DRIVER always decides
+        {"opengl", "1", false, false},
+        {"software", nullptr, true, true},
+        {"opengles2", nullptr, false, false},  // another SDL driver, passed on to SDL
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::drawsInSoftware(c.renderDriver, c.alwaysSoftware, c.renderNode), c.software)
+            << (c.renderDriver ? c.renderDriver : "-") << " " << (c.alwaysSoftware ? c.alwaysSoftware : "-") << " "
+            << c.renderNode;
+}

@@ -23,7 +23,8 @@
 // before a pass of the beam starts; nothing is allocated while it runs.
 //
 // The game's hint: bestLine(board, rules, hintBudget()) run off the main
-// thread; its first move is the hint. kHintNodes takes about 55 ms of one
+// thread (in a web page, in steps between frames); its first move is the
+// hint. kHintNodes takes about 55 ms of one
 // core of the build machine on a 10 x 10 board (under 65 ms at worst).
 #pragma once
 
