@@ -87,12 +87,14 @@ async function hints(url) {
     }
     const worst = (key) => Math.max(...rows.map((r) => r[key]));
     const median = (key) => rows.map((r) => r[key]).sort((a, b) => a - b)[rows.length >> 1];
+    const sum = (key) => rows.reduce((n, r) => n + r[key], 0);
     console.log(`over ${rows.length} hints: frames with a slice ${median("hintFrameP95Ms").toFixed(2)} ms (95%, ` +
                 `median of the moves), ${worst("hintFrameMaxMs").toFixed(2)} ms at most; all frames ` +
                 `${worst("maxMs").toFixed(2)} ms at most; the search ${median("hintSearchMs").toFixed(1)} ms (median, ` +
                 `at most ${worst("hintSearchMs").toFixed(1)}) in ${median("hintSlices")} slices; request to answer ` +
                 `${median("hintAnswerMs").toFixed(0)} ms (median, at most ${worst("hintAnswerMs").toFixed(0)}); ` +
-                `the hint shows 8 s after the move`);
+                `the hint shows 8 s after the move; over 4 ms: ${sum("hintOverBudget")} of ${sum("hintFrames")} ` +
+                `frames with a slice, ${sum("overBudget")} of ${sum("frames")} of all`);
   } finally {
     await browser.close();
   }

@@ -42,8 +42,8 @@ struct Page {
 // only so much that the frame and its slice together take about
 // kFrameWithSliceMs; a busy frame (a board bursting) gets none. The
 // search's budget is work, never time: the slices only spread it out.
-constexpr double kHintSliceMs = 1.5;
-constexpr double kFrameWithSliceMs = 2.5;
+constexpr double kHintSliceMs = 1;
+constexpr double kFrameWithSliceMs = 2;
 constexpr double kShortestSliceMs = 0.25;
 
 Page& page() {
@@ -175,23 +175,27 @@ EMSCRIPTEN_KEEPALIVE void lumora_real_time() { engine::browser::setVirtualClock(
 
 EMSCRIPTEN_KEEPALIVE void lumora_unlock_audio() { engine::AudioEngine::getInstance()->setSilent(false); }
 
-// {"frames","avgMs","p95Ms","p99Ms","maxMs","hintFrames","hintFrameP95Ms","hintFrameMaxMs"}:
-// the frames since the last call (those with a slice of the hint's search
-// also apart, the slice counted in); then the hints answered between frames
-// so far and the last of them: from request to answer, its slices' time
-// together, how many slices and the longest of them: "hintAnswers",
-// "hintAnswerMs","hintSearchMs","hintSlices","hintLongestSliceMs".
+// {"frames","avgMs","p95Ms","p99Ms","maxMs","overBudget","hintFrames",
+// "hintFrameP95Ms","hintFrameMaxMs","hintOverBudget"}: the frames since the
+// last call (those with a slice of the hint's search also apart, the slice
+// counted in; "overBudget": how many took over 4 ms); then the hints
+// answered between frames so far and the last of them: from request to
+// answer, its slices' time together, how many slices and the longest of
+// them: "hintAnswers","hintAnswerMs","hintSearchMs","hintSlices",
+// "hintLongestSliceMs".
 EMSCRIPTEN_KEEPALIVE const char* lumora_frame_stats() {
-    static char text[512];
+    static char text[640];
     const engine::browser::FrameStats s = engine::browser::takeFrameStats();
     const hint::Worker::Figures h = hint::Worker::shared().figures();
     std::snprintf(text, sizeof text,
-                  "{\"frames\":%ld,\"avgMs\":%.4f,\"p95Ms\":%.4f,\"p99Ms\":%.4f,\"maxMs\":%.4f,"
-                  "\"hintFrames\":%ld,\"hintFrameP95Ms\":%.4f,\"hintFrameMaxMs\":%.4f,\"hintAnswers\":%llu,\"hintAnswerMs\":%.4f,"
-                  "\"hintSearchMs\":%.4f,\"hintSlices\":%d,\"hintLongestSliceMs\":%.4f}",
-                  s.frames, s.frames ? s.totalMs / double(s.frames) : 0.0, s.p95Ms, s.p99Ms, s.maxMs, s.hintFrames,
-                  s.hintP95Ms, s.hintMaxMs, static_cast<unsigned long long>(h.answered), h.requestToAnswerMs, h.searchMs,
-                  h.slices, h.longestSliceMs);
+                  "{\"frames\":%ld,\"avgMs\":%.4f,\"p95Ms\":%.4f,\"p99Ms\":%.4f,\"maxMs\":%.4f,\"overBudget\":%ld,"
+                  "\"hintFrames\":%ld,\"hintFrameP95Ms\":%.4f,\"hintFrameMaxMs\":%.4f,\"hintOverBudget\":%ld,"
+                  "\"hintAnswers\":%llu,\"hintAnswerMs\":%.4f,\"hintSearchMs\":%.4f,\"hintSlices\":%d,"
+                  "\"hintLongestSliceMs\":%.4f}",
+                  s.frames, s.frames ? s.totalMs / double(s.frames) : 0.0, s.p95Ms, s.p99Ms, s.maxMs, s.overBudget,
+                  s.hintFrames, s.hintP95Ms, s.hintMaxMs, s.hintOverBudget,
+                  static_cast<unsigned long long>(h.answered), h.requestToAnswerMs, h.searchMs, h.slices,
+                  h.longestSliceMs);
     return text;
 }
 
