@@ -210,12 +210,14 @@ void WindowLoop::frame(double seconds) {
     view_->renderer().setViewport(lb.scale, lb.frameW, lb.frameH, lb.offX, lb.offY);
     director->tick(dt);
     if (hidden_ && director->drewLastTick()) {
-        // The first frame is ready: the window appears with it, drawn
-        // again at once into the window now on screen.
+        // The first frame is ready: the window appears with it, shown or
+        // drawn again at once into the window now on screen.
         hidden_ = false;
         view_->show();
-        director->setNeedsRedraw();
-        director->tick(0);
+        if (!view_->renderer().showAgain()) {
+            director->setNeedsRedraw();
+            director->tick(0);
+        }
         AudioEngine::getInstance()->openSoon();
         TextureCache::getInstance()->prefetch(app_.nextScenesArt());
     }

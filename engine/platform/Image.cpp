@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/platform/ImageHeader.h"
+#include "engine/platform/ImageScale.h"
 
 namespace engine {
 
@@ -33,8 +34,11 @@ bool checkPngStream(SDL_RWops* rw, const std::string& name, std::string& error) 
     return ok;
 }
 
-// Checks the PNG in `rw` (checkPngStream), then decodes it and closes `rw`.
-bool decodePngStream(SDL_RWops* rw, const std::string& name, Image& out, std::string& error) {
+// Checks the PNG in `rw` (checkPngStream), then decodes it and closes `rw`;
+// `fitted`, when given, names the size to resample the pixels to.
+bool decodePngStream(SDL_RWops* rw, const std::string& name, Image& out, std::string& error,
+                     const std::function<Image::Size2(int, int)>& fitted = nullptr, int* fullW = nullptr,
+                     int* fullH = nullptr) {
     if (!checkPngStream(rw, name, error)) {
         SDL_RWclose(rw);
         return false;
@@ -54,11 +58,23 @@ bool decodePngStream(SDL_RWops* rw, const std::string& name, Image& out, std::st
         error = "cannot convert image \"" + name + "\": " + SDL_GetError();
         return false;
     }
+    if (fullW) *fullW = rgba->w;
+    if (fullH) *fullH = rgba->h;
+    const Image::Size2 to = fitted ? fitted(rgba->w, rgba->h) : Image::Size2{rgba->w, rgba->h};
     Image img;
     img.width = rgba->w;
     img.height = rgba->h;
     SDL_LockSurface(rgba);
     const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    if (to.w != rgba->w || to.h != rgba->h) {
+        Image scaled = scalePixels(src, rgba->w, rgba->h, rgba->pitch, to.w, to.h);
+        if (!scaled.empty()) {  // else it is kept at its own size
+            SDL_UnlockSurface(rgba);
+            SDL_FreeSurface(rgba);
+            out = std::move(scaled);
+            return true;
+        }
+    }
     size_t row = size_t(rgba->w) * 4;
     if (size_t(rgba->pitch) == row) {
         img.rgba.assign(src, src + row * size_t(rgba->h));
@@ -92,6 +108,16 @@ bool Image::loadPng(const std::string& path, Image& out, std::string& error) {
         return false;
     }
     return decodePngStream(rw, path, out, error);
+}
+
+bool Image::loadPngFitted(const std::string& path, const std::function<Size2(int, int)>& fitted, Image& out,
+                          int& fullW, int& fullH, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        error = "cannot read image \"" + path + "\": " + SDL_GetError();
+        return false;
+    }
+    return decodePngStream(rw, path, out, error, fitted, &fullW, &fullH);
 }
 
 bool Image::decodePng(const uint8_t* data, size_t size, const std::string& name, Image& out,

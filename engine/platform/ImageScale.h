@@ -10,5 +10,7 @@ namespace engine {
 // weighted by alpha so transparent edges keep no dark fringe). `image`
 // itself when the resampler is not available or the size is the same.
 Image scaleImage(const Image& image, int w, int h);
+// The same from RGBA rows `stride` bytes apart; empty without the resampler.
+Image scalePixels(const uint8_t* rgba, int width, int height, int stride, int w, int h);
 
 }  // namespace engine

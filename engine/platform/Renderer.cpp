@@ -134,6 +134,12 @@ public:
             SDL_RenderFlush(sdl_);
     }
 
+    bool showAgain() override {
+        if (!software_ || !present_) return false;  // a GPU's back buffer is gone after it was shown
+        SDL_RenderPresent(sdl_);
+        return true;
+    }
+
     void* createNativeTexture(const Image& image) override {
         if (image.empty()) return nullptr;
         SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,

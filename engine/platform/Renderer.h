@@ -39,6 +39,9 @@ public:
     // True for one that keeps its own copy of what it uploads (a window's
     // GPU renderer): art files then let their pixels go.
     virtual bool dropsPixelsAfterUpload() const { return false; }
+    // Shows the last frame drawn once more (a window just shown, whose
+    // pixels are still there in software); false when it must be drawn again.
+    virtual bool showAgain() { return false; }
     // The last frame as an image (offscreen renderers); false elsewhere.
     virtual bool readPixels(Image& out) { (void)out; return false; }
     virtual float designToPixelScale() const = 0;

@@ -106,15 +106,14 @@ TextureCache* TextureCache::getInstance() {
 
 Texture2D::Decoded Texture2D::decodeArt(const std::string& path, float scale) {
     Decoded art;
-    if (!Image::loadPng(path, art.image, art.error)) return art;
-    art.width = art.image.width;
-    art.height = art.image.height;
-    if (scale < 1) {
-        int w = std::max(1, int(std::ceil(float(art.width) * scale)));
-        int h = std::max(1, int(std::ceil(float(art.height) * scale)));
-        art.image = scaleImage(art.image, w, h);
-        art.scale = float(art.image.width) / float(art.width);
-    }
+    // Resampled straight from the decoded pixels: a full-size copy would
+    // only add to the peak while several files are read at once.
+    auto fitted = [scale](int w, int h) {
+        if (scale >= 1) return Image::Size2{w, h};
+        return Image::Size2{std::max(1, int(std::ceil(float(w) * scale))), std::max(1, int(std::ceil(float(h) * scale)))};
+    };
+    if (!Image::loadPngFitted(path, fitted, art.image, art.width, art.height, art.error)) return art;
+    if (art.image.width != art.width) art.scale = float(art.image.width) / float(art.width);
     return art;
 }
 
