@@ -56,7 +56,7 @@ private:
     RuleSet rules_;
     Budget budget_;
     int threads_;
-    double firstShare_ = 0.5;  // of the budget, for the first round
+    double firstShare_ = 0.7;  // of the budget, for the first round
     int laterRounds_ = 2;
     std::chrono::steady_clock::time_point start_;
 
