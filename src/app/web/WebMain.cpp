@@ -38,13 +38,15 @@ struct Page {
     bool firstFrameTold = false;
 };
 
-// The hint's search between frames: at most this much after a frame, and
-// only so much that the frame and its slice together take about
-// kFrameWithSliceMs; a busy frame (a board bursting) gets none. The
-// search's budget is work, never time: the slices only spread it out.
-constexpr double kHintSliceMs = 1;
+// The hint's search between frames: a slice after every frame, as long as
+// makes the frame and its slice together take about kFrameWithSliceMs,
+// but no shorter than kShortestSliceMs (so that the search goes on behind
+// busy frames too, on a slow machine as well) and no longer than
+// kLongestSliceMs. The search's budget is work, never time: the slices
+// only spread it out.
 constexpr double kFrameWithSliceMs = 2;
-constexpr double kShortestSliceMs = 0.25;
+constexpr double kShortestSliceMs = 0.5;
+constexpr double kLongestSliceMs = 1;
 
 Page& page() {
     static Page p;
@@ -61,13 +63,11 @@ void afterFrame() {
     // A slice of the hint's search after each frame (one thread in a page):
     // the hint is wanted only seconds after the move, and its search ends
     // long before.
-    const double slice = std::min(kHintSliceMs, kFrameWithSliceMs - engine::browser::browserFrameMs());
-    if (slice >= kShortestSliceMs) {
-        const double start = emscripten_get_now();
-        const auto moreTime = [start, slice] { return emscripten_get_now() - start < slice; };
-        if (hint::Worker::shared().searchBetweenFrames(moreTime))
-            engine::browser::addHintWork(emscripten_get_now() - start);
-    }
+    const double slice =
+        std::clamp(kFrameWithSliceMs - engine::browser::browserFrameMs(), kShortestSliceMs, kLongestSliceMs);
+    const double start = emscripten_get_now();
+    const auto moreTime = [start, slice] { return emscripten_get_now() - start < slice; };
+    if (hint::Worker::shared().searchBetweenFrames(moreTime)) engine::browser::addHintWork(emscripten_get_now() - start);
     syncStorageIfChanged();
     if (!page().firstFrameTold) {
         page().firstFrameTold = true;
