@@ -11,7 +11,8 @@
 //   - with `hint`: the hint's search in slices between frames, after each of
 //     MOVES moves of a seeded classic game played in real time: the longest
 //     frame with a slice (tick, draw and slice), the longest frame of all,
-//     and the time from the hint's request (the move) to its answer.
+//     the frames' own CPU time as Chrome's tracing timed them, and the time
+//     from the hint's request (the move) to its answer.
 // Usage (after scripts/web --build-only): node web/bench/measure.js [LOADS]
 //                                         node web/bench/measure.js hint [MOVES]
 "use strict";
@@ -137,24 +138,34 @@ async function hints(url) {
       await s.command(page, `tapcell ${cell.row} ${cell.col}`);  // the new board's hint is asked for
       await page.evaluate(() => window.lumora.realTime());
       await stats();
-      await page.waitForTimeout(3000);
-      const r = await stats();
+      const t = await traced(page, async () => {
+        await page.waitForTimeout(3000);
+        return stats();
+      });
+      const r = Object.assign(t.result, { chromeCpuMax: t.cpuMax, chromeCpuP99: t.cpuP99, chromeWallMax: t.wallMax });
       if (r.hintAnswers === answered) throw new Error(`no answer between frames 3 s after move ${move}`);
       rows.push(r);
       console.log(`move ${move}: ${r.frames} frames, game CPU ${r.p95Ms.toFixed(2)} ms (95%), ` +
                   `${r.maxMs.toFixed(2)} ms at most; ${r.hintFrames} with a slice, ${r.hintFrameP95Ms.toFixed(2)} ms ` +
                   `(95%), ${r.hintFrameMaxMs.toFixed(2)} ms at most; the search ${r.hintSearchMs.toFixed(1)} ms in ` +
                   `${r.hintSlices} slices (the longest ${r.hintLongestSliceMs.toFixed(2)} ms); request to answer ` +
-                  `${r.hintAnswerMs.toFixed(0)} ms`);
+                  `${r.hintAnswerMs.toFixed(0)} ms; as Chrome timed the frames: main-thread CPU ` +
+                  `${r.chromeCpuP99.toFixed(2)} ms (99%), ${r.chromeCpuMax.toFixed(2)} ms at most (wall ` +
+                  `${r.chromeWallMax.toFixed(2)} ms)`);
     }
     const worst = (key) => Math.max(...rows.map((r) => r[key]));
     const median = (key) => rows.map((r) => r[key]).sort((a, b) => a - b)[rows.length >> 1];
+    const sum = (key) => rows.reduce((n, r) => n + r[key], 0);
     console.log(`over ${rows.length} hints: frames with a slice ${median("hintFrameP95Ms").toFixed(2)} ms (95%, ` +
                 `median of the moves), ${worst("hintFrameMaxMs").toFixed(2)} ms at most; all frames ` +
                 `${worst("maxMs").toFixed(2)} ms at most; the search ${median("hintSearchMs").toFixed(1)} ms (median, ` +
                 `at most ${worst("hintSearchMs").toFixed(1)}) in ${median("hintSlices")} slices; request to answer ` +
                 `${median("hintAnswerMs").toFixed(0)} ms (median, at most ${worst("hintAnswerMs").toFixed(0)}); ` +
-                `the hint shows 8 s after the move`);
+                `the hint shows 8 s after the move; over 4 ms: ${sum("hintOverBudget")} of ${sum("hintFrames")} ` +
+                `frames with a slice, ${sum("overBudget")} of ${sum("frames")} of all; as Chrome timed the frames ` +
+                `(main-thread CPU, so without the time another process had the core): ` +
+                `${median("chromeCpuP99").toFixed(2)} ms (99%, median of the moves), ${worst("chromeCpuMax").toFixed(2)} ms ` +
+                `at most`);
   } finally {
     await browser.close();
   }
