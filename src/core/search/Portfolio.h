@@ -12,7 +12,7 @@
 // board and budget give the same line on every run, whatever the threads.
 //
 // Memory: each thread's search holds at most Budget::memoryBytes / threads
-// (lumora-solve gives 128 MiB a thread).
+// (lumora-solve gives 128 MiB a thread, at most 2 GiB in all).
 #pragma once
 
 #include "core/search/Search.h"
