@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     std::vector<int> picked;
     bool greedy = false;
     bool portfolio = false;
-    double firstShare = 0.5;
+    double firstShare = 0.7;
     int laterRounds = 2;
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
@@ -151,7 +151,6 @@ int main(int argc, char** argv) {
         else if (opt == "--tabu") budget.weights->tabu = std::atoi(v);
         else if (opt == "--suffix") budget.weights->suffix = std::atof(v);
         else if (opt == "--searches") budget.weights->suffixSearches = std::atoi(v);
-        else if (opt == "--per-board") budget.weights->childrenPerBoard = std::atoi(v);
         else if (opt == "--seed") budget.seed = std::strtoull(v, nullptr, 10);
         else if (opt == "--boards") {
             std::stringstream list(v);

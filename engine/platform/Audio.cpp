@@ -30,7 +30,7 @@ void AudioEngine::openSoon() {
     if (silent_ || failed_ || opened_ || opening_.joinable()) return;
     opening_ = std::thread([this] {
         openCause_ = openDevice();
-        SDL_TLSCleanup();  // what SDL kept for this thread (its error text)
+        SDL_TLSCleanup();  // SDL keeps its error text per thread, freed only for threads it made itself
     });
 }
 

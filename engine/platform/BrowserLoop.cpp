@@ -199,6 +199,11 @@ FrameStats takeFrameStats() {
     s.p95Ms = rank(l.frameMs, 0.95);
     s.p99Ms = rank(l.frameMs, 0.99);
     s.hintP95Ms = rank(l.hintFrameMs, 0.95);
+    auto over = [](const std::vector<double>& ms) {
+        return long(std::count_if(ms.begin(), ms.end(), [](double m) { return m > kFrameBudgetMs; }));
+    };
+    s.overBudget = over(l.frameMs);
+    s.hintOverBudget = over(l.hintFrameMs);
     l.stats = FrameStats{};
     l.frameMs.clear();
     l.hintFrameMs.clear();

@@ -49,6 +49,9 @@ double browserFrameMs();
 // and such frames also apart. Nothing on the virtual clock.
 void addHintWork(double ms);
 
+// The game's CPU time for a frame in the page that it aims to stay within.
+inline constexpr double kFrameBudgetMs = 4;
+
 // The CPU time of the frames stepped since the last take, in milliseconds.
 struct FrameStats {
     long frames = 0;
@@ -57,6 +60,7 @@ struct FrameStats {
     long hintFrames = 0;          // frames with a slice of the hint's search,
     double hintP95Ms = 0;         // the slice included: 95 in 100 took no longer
     double hintMaxMs = 0;         // and the longest
+    long overBudget = 0, hintOverBudget = 0;  // frames over kFrameBudgetMs, of all and of those
 };
 FrameStats takeFrameStats();
 

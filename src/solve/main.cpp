@@ -149,8 +149,10 @@ int solveAll(const Options& o, const std::vector<search::Board>& boards) {
         budget.threads = o.threads;
         budget.seed = o.seed;
         // Each thread searches on its own (see Portfolio.h): 128 MiB for each,
-        // enough for the widest beam a minute of one core reaches.
-        budget.memoryBytes = std::max(budget.memoryBytes, size_t(o.threads) * (size_t(128) << 20));
+        // enough for the widest beam a minute of one core reaches, and never
+        // more than 2 GiB in all.
+        budget.memoryBytes =
+            std::max(budget.memoryBytes, std::min(size_t(o.threads) * (size_t(128) << 20), size_t(2048) << 20));
         const search::Line line = search::solve(boards[k], o.rules, budget);
         total += line.score;
         std::cout << "board " << k + 1 << " score " << line.score << " moves " << line.moves.size() << "\n"

@@ -44,21 +44,25 @@ const char* kTwoBoards =
 
 TEST(SolveCli, PrintsALineForEachBoardAndTheTotal) {
     const std::string boards = writeFile("two.txt", kTwoBoards);
-    const SolveRun run = solve("--nodes 5000 " + boards);
-    ASSERT_EQ(run.status, 0) << run.out;
-    const std::regex shape(
-        "board 1 score (\\d+) moves (\\d+)\n((\\d+,\\d+)( \\d+,\\d+)*)?\n"
-        "board 2 score 0 moves 0\n\n"
-        "total (\\d+)\n");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(run.out, m, shape)) << run.out;
-    EXPECT_EQ(m[1], m[6]);  // the total of one scoring board
+    // One thread runs the beam search, more run a search each (the portfolio).
+    for (const std::string threads : {"", "--threads 3 "}) {
+        SCOPED_TRACE(threads);
+        const SolveRun run = solve(threads + "--nodes 5000 " + boards);
+        ASSERT_EQ(run.status, 0) << run.out;
+        const std::regex shape(
+            "board 1 score (\\d+) moves (\\d+)\n((\\d+,\\d+)( \\d+,\\d+)*)?\n"
+            "board 2 score 0 moves 0\n\n"
+            "total (\\d+)\n");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(run.out, m, shape)) << run.out;
+        EXPECT_EQ(m[1], m[6]);  // the total of one scoring board
 
-    // The replay agrees with every score, also from lumora-solve's own output.
-    const std::string lines = writeFile("two.moves", run.out);
-    const SolveRun check = solve("--check " + boards + " " + lines);
-    EXPECT_EQ(check.status, 0) << check.out;
-    EXPECT_EQ(check.out, "board 1 score " + m[1].str() + "\nboard 2 score 0\n");
+        // The replay agrees with every score, also from lumora-solve's own output.
+        const std::string lines = writeFile("two.moves", run.out);
+        const SolveRun check = solve("--check " + boards + " " + lines);
+        EXPECT_EQ(check.status, 0) << check.out;
+        EXPECT_EQ(check.out, "board 1 score " + m[1].str() + "\nboard 2 score 0\n");
+    }
 }
 
 TEST(SolveCli, CheckNamesTheFirstIllegalMove) {

@@ -12,19 +12,9 @@ using namespace lumora::search;
 
 namespace {
 
-void expectSound(const Board& board, RuleSet rules, const Line& line) {
-    const ReplayResult r = replayLine(board, rules, line.moves);
-    ASSERT_TRUE(r.legal) << "move " << r.illegalMove << " of " << line.moves.size();
-    EXPECT_TRUE(r.ended);
-    EXPECT_EQ(r.score, line.score);
-}
+using fixtures::expectSound;
 
-Budget nodes(uint64_t n, int threads) {
-    Budget b;
-    b.nodes = n;
-    b.threads = threads;
-    return b;
-}
+using fixtures::nodes;
 
 TEST(PortfolioThreads, LinesAreSoundUnderEveryRuleSetAndNeverWorseThanTheFirstRound) {
     for (RuleSet rules : {RuleSet::Standard, RuleSet::Lumora, RuleSet::LumoraRefill})
@@ -68,18 +58,7 @@ TEST(PortfolioThreads, TinyBoardsAndBudgets) {
 }
 
 TEST(PortfolioThreads, CancelStopsAnEndlessRunWithASoundLine) {
-    const Board board = fixtures::randomBoard(15, 15, 5, 11);
-    Budget budget;
-    budget.seconds = 1e6;  // only cancel() ends it
-    budget.threads = 3;
-    Portfolio search(board, RuleSet::Standard, budget);
-    Line result;
-    std::thread runner([&] { result = search.run(); });
-    while (search.best().moves.empty()) std::this_thread::yield();
-    expectSound(board, RuleSet::Standard, search.best());
-    search.cancel();
-    runner.join();
-    expectSound(board, RuleSet::Standard, result);
+    fixtures::expectCancelEndsAnEndlessRun<Portfolio>(3);
 }
 
 }  // namespace

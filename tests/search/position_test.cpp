@@ -68,7 +68,11 @@ TEST_P(PositionRules, RandomGamesMatchTheReplay) {
     const int sizes[][3] = {{15, 15, 5}, {10, 10, 5}, {7, 4, 3}, {1, 9, 2}, {12, 1, 2}, {20, 13, 7}};
     for (int game = 0; game < 60; ++game) {
         const auto* s = sizes[game % 6];
-        const Board start = fixtures::randomBoard(s[0], s[1], s[2], unsigned(game));
+        Board start = fixtures::randomBoard(s[0], s[1], s[2], unsigned(game));
+        // Some boards hold an empty column between others, which the first
+        // move closes under the closing rules.
+        if (game % 4 == 1 && start.width >= 3)
+            for (int r = 0; r < start.height; ++r) start.at(r, 1 + game % (start.width - 2)) = 0;
         Geometry g{start.width, start.height, start.width * start.height, rules, closesColumns(rules)};
         std::vector<uint8_t> cells(size_t(g.cells));
         loadCells(start, cells.data());
@@ -80,7 +84,17 @@ TEST_P(PositionRules, RandomGamesMatchTheReplay) {
             if (analysis.groupCount == 0) break;
             const Group pick = analysis.groups[rng() % unsigned(analysis.groupCount)];
             moves.push_back(Move{pick.cell % g.height, pick.cell / g.height});
-            ASSERT_EQ(applyMove(g, cells.data(), pick.cell, scratch), pick.size);
+            const std::vector<uint8_t> before = cells;
+            ColumnSpan span;
+            ASSERT_EQ(applyMove(g, cells.data(), pick.cell, scratch, span), pick.size);
+            // Counting again only beside the move gives the counts of the whole board.
+            Analysis after;
+            analyseAfterMove(g, before.data(), analysis, cells.data(), span, scratch, after);
+            expectCountsOf(toBoard(g, cells.data()), after);
+            Analysis whole;
+            analyse(g, cells.data(), scratch, whole);
+            ASSERT_EQ(after.groupCount, whole.groupCount);
+            ASSERT_EQ(after.groupPoints, whole.groupPoints);
             score += groupScore(rules, pick.size);
             const ReplayResult r = replayLine(start, rules, moves);
             ASSERT_TRUE(r.legal);

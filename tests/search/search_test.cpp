@@ -14,12 +14,7 @@ using namespace lumora::search;
 
 namespace {
 
-void expectSound(const Board& board, RuleSet rules, const Line& line) {
-    const ReplayResult r = replayLine(board, rules, line.moves);
-    ASSERT_TRUE(r.legal) << "move " << r.illegalMove << " of " << line.moves.size();
-    EXPECT_TRUE(r.ended);
-    EXPECT_EQ(r.score, line.score);
-}
+using fixtures::expectSound;
 
 using fixtures::Case;
 using fixtures::nodes;
@@ -157,21 +152,6 @@ TEST(SearchThreads, ManyThreadsGiveSoundLines) {
     }
 }
 
-TEST(SearchThreads, CancelStopsAnEndlessRunWithASoundLine) {
-    const Board board = fixtures::randomBoard(15, 15, 5, 11);
-    Budget budget;
-    budget.seconds = 1e6;  // only cancel() ends it
-    budget.threads = 2;
-    Search search(board, RuleSet::Standard, budget);
-    Line result;
-    std::thread runner([&] { result = search.run(); });
-    // best() is sound at any moment, also while the search runs.
-    while (search.best().moves.empty()) std::this_thread::yield();
-    expectSound(board, RuleSet::Standard, search.best());
-    search.cancel();
-    runner.join();
-    expectSound(board, RuleSet::Standard, result);
-    EXPECT_GE(result.score, 0);
-}
+TEST(SearchThreads, CancelStopsAnEndlessRunWithASoundLine) { fixtures::expectCancelEndsAnEndlessRun<Search>(2); }
 
 }  // namespace

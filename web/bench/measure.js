@@ -3,11 +3,16 @@
 //   - every byte the page downloads (page, script, WebAssembly, data);
 //   - navigation to the menu's first frame, the median of fresh loads;
 //   - the game's CPU time per frame (tick and draw calls, performance.now in
-//     the page) while a whole board of one colour bursts, in real time;
+//     the page) while a whole board of one colour bursts, in real time, the
+//     frames of the tap itself apart, and for one burst as Chrome's tracing
+//     timed its frames (their main thread's own CPU time beside the wall
+//     time); and the frames of the first real tap of a visit, on the menu's
+//     Play (it also starts the sound);
 //   - with `hint`: the hint's search in slices between frames, after each of
 //     MOVES moves of a seeded classic game played in real time: the longest
 //     frame with a slice (tick, draw and slice), the longest frame of all,
-//     and the time from the hint's request (the move) to its answer.
+//     the frames' own CPU time as Chrome's tracing timed them, and the time
+//     from the hint's request (the move) to its answer.
 // Usage (after scripts/web --build-only): node web/bench/measure.js [LOADS]
 //                                         node web/bench/measure.js hint [MOVES]
 "use strict";
@@ -42,21 +47,79 @@ async function freshLoad(url) {
   }
 }
 
-// One whole board of one colour bursting in real time, tapped with the
-// mouse; the game's frame times of those seconds.
-async function burst(page, open) {
-  const board = Array(10).fill("1111111111");
-  for (const line of [...open, "setboard", ...board, "wait 0.5"]) await s.command(page, line);
+// The page's frames from now on in real time.
+async function realTime(page) {
   await page.evaluate(() => window.lumora.realTime());
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(r)));
   await page.evaluate(() => window.lumora.frameStats());
-  // Cell (0, 0) of the phone layout: design (68, 402) in a 1000-wide scene
-  // shown 540 pixels wide, 960 high.
-  const scale = 540 / 1000;
-  await page.mouse.click(68 * scale, 960 - 402 * scale);
-  await page.waitForTimeout(7000);  // 100 stars, one every 0.06 s, then the fall
-  return page.evaluate(() => window.lumora.frameStats());
 }
+
+// A real mouse click at canvas (x, y); the figures of the frames that take
+// it in (the next three) and of the following `ms` milliseconds.
+async function click(page, x, y, ms) {
+  await page.mouse.click(x, y);
+  await page.evaluate(() => new Promise((r) => {
+    let n = 3;
+    const next = () => (--n ? requestAnimationFrame(next) : r());
+    requestAnimationFrame(next);
+  }));
+  const tap = await page.evaluate(() => window.lumora.frameStats());
+  await page.waitForTimeout(ms);
+  return { tap, rest: await page.evaluate(() => window.lumora.frameStats()) };
+}
+
+// Design units (1000 wide, y up) to the 540 x 960 canvas.
+const scale = 540 / 1000;
+const canvasAt = (x, y) => [x * scale, 960 - y * scale];
+
+// Runs `work` under Chrome's own tracing; with its result, each browser
+// frame's callbacks (the game's step and what follows it) as Chrome timed
+// them: wall time, and the main thread's own CPU time, which leaves out
+// the time it was not running (another process had the core) or waited
+// for the GPU process.
+async function traced(page, work) {
+  const cdp = await page.context().newCDPSession(page);
+  const events = [];
+  cdp.on("Tracing.dataCollected", (e) => events.push(...e.value));
+  const complete = new Promise((r) => cdp.once("Tracing.tracingComplete", r));
+  await cdp.send("Tracing.start", { traceConfig: { includedCategories: ["devtools.timeline"] }, transferMode: "ReportEvents" });
+  const result = await work();
+  await cdp.send("Tracing.end");
+  await complete;
+  await cdp.detach();
+  const frames = events.filter((e) => e.name === "FireAnimationFrame" && e.ph === "X" && e.tdur !== undefined);
+  const ranked = (key) => frames.map((e) => e[key] / 1000).sort((a, b) => a - b);
+  const at = (list, share) => list[Math.min(list.length - 1, Math.floor(share * list.length))] || 0;
+  const cpu = ranked("tdur"), wall = ranked("dur");
+  return { result, frames: frames.length, cpuP99: at(cpu, 0.99), cpuMax: at(cpu, 1), wallMax: at(wall, 1) };
+}
+
+// One whole board of one colour bursting in real time, tapped with the
+// mouse: its tap's frames, and those of the seconds after (`trace`: with
+// Chrome's timing of its frames too).
+async function burst(page, open, trace = false) {
+  const board = Array(10).fill("1111111111");
+  for (const line of [...open, "setboard", ...board, "wait 0.5"]) await s.command(page, line);
+  await realTime(page);
+  // Cell (0, 0) of the phone layout: design (68, 402); 100 stars, one every
+  // 0.06 s, then the fall.
+  const tap = () => click(page, ...canvasAt(68, 402), 7000);
+  if (!trace) return tap();
+  const t = await traced(page, tap);
+  return Object.assign(t.result, { chrome: t });
+}
+
+// The visit's first real tap: Play on the menu (the sound starts with it),
+// and the new game's first seconds.
+async function firstPlay(page) {
+  const play = (await s.dump(page)).items.find((i) => i.frame === "btn_play_1_n.png");
+  await realTime(page);
+  const t = await traced(page, () => click(page, ...canvasAt(play.x, play.y), 3000));
+  return Object.assign(t.result, { chrome: t });
+}
+
+const figures = (x) => `${x.frames} frames, game CPU a frame ${x.avgMs.toFixed(2)} ms on average, ` +
+  `${x.p95Ms.toFixed(2)} ms (95%), ${x.p99Ms.toFixed(2)} ms (99%), ${x.maxMs.toFixed(2)} ms at most`;
 
 // After each move, the page's own frames in real time until the hint's
 // search has answered between them: three seconds (it answers in about
@@ -75,24 +138,34 @@ async function hints(url) {
       await s.command(page, `tapcell ${cell.row} ${cell.col}`);  // the new board's hint is asked for
       await page.evaluate(() => window.lumora.realTime());
       await stats();
-      await page.waitForTimeout(3000);
-      const r = await stats();
+      const t = await traced(page, async () => {
+        await page.waitForTimeout(3000);
+        return stats();
+      });
+      const r = Object.assign(t.result, { chromeCpuMax: t.cpuMax, chromeCpuP99: t.cpuP99, chromeWallMax: t.wallMax });
       if (r.hintAnswers === answered) throw new Error(`no answer between frames 3 s after move ${move}`);
       rows.push(r);
       console.log(`move ${move}: ${r.frames} frames, game CPU ${r.p95Ms.toFixed(2)} ms (95%), ` +
                   `${r.maxMs.toFixed(2)} ms at most; ${r.hintFrames} with a slice, ${r.hintFrameP95Ms.toFixed(2)} ms ` +
                   `(95%), ${r.hintFrameMaxMs.toFixed(2)} ms at most; the search ${r.hintSearchMs.toFixed(1)} ms in ` +
                   `${r.hintSlices} slices (the longest ${r.hintLongestSliceMs.toFixed(2)} ms); request to answer ` +
-                  `${r.hintAnswerMs.toFixed(0)} ms`);
+                  `${r.hintAnswerMs.toFixed(0)} ms; as Chrome timed the frames: main-thread CPU ` +
+                  `${r.chromeCpuP99.toFixed(2)} ms (99%), ${r.chromeCpuMax.toFixed(2)} ms at most (wall ` +
+                  `${r.chromeWallMax.toFixed(2)} ms)`);
     }
     const worst = (key) => Math.max(...rows.map((r) => r[key]));
     const median = (key) => rows.map((r) => r[key]).sort((a, b) => a - b)[rows.length >> 1];
+    const sum = (key) => rows.reduce((n, r) => n + r[key], 0);
     console.log(`over ${rows.length} hints: frames with a slice ${median("hintFrameP95Ms").toFixed(2)} ms (95%, ` +
                 `median of the moves), ${worst("hintFrameMaxMs").toFixed(2)} ms at most; all frames ` +
                 `${worst("maxMs").toFixed(2)} ms at most; the search ${median("hintSearchMs").toFixed(1)} ms (median, ` +
                 `at most ${worst("hintSearchMs").toFixed(1)}) in ${median("hintSlices")} slices; request to answer ` +
                 `${median("hintAnswerMs").toFixed(0)} ms (median, at most ${worst("hintAnswerMs").toFixed(0)}); ` +
-                `the hint shows 8 s after the move`);
+                `the hint shows 8 s after the move; over 4 ms: ${sum("hintOverBudget")} of ${sum("hintFrames")} ` +
+                `frames with a slice, ${sum("overBudget")} of ${sum("frames")} of all; as Chrome timed the frames ` +
+                `(main-thread CPU, so without the time another process had the core): ` +
+                `${median("chromeCpuP99").toFixed(2)} ms (99%, median of the moves), ${worst("chromeCpuMax").toFixed(2)} ms ` +
+                `at most`);
   } finally {
     await browser.close();
   }
@@ -110,25 +183,35 @@ async function hints(url) {
   }
   try {
     const times = [];
-    let last;
+    let last, play;
     for (let i = 0; i < loads; ++i) {
       if (last) await last.browser.close();
       last = await freshLoad(server.url);
       times.push(last.firstFrame);
+      if (i === 0 && loads > 1) play = await firstPlay(last.page);
     }
     times.sort((a, b) => a - b);
     console.log(`download: ${(last.bytes / 1e6).toFixed(2)} MB (${last.bytes} bytes) before compression`);
     for (const [name, n] of last.files) console.log(`  ${name || "/"}: ${n}`);
     console.log(`navigation to the menu's first frame: median ${times[times.length >> 1].toFixed(0)} ms ` +
                 `(${times.map((t) => t.toFixed(0)).join(", ")} ms over ${loads} fresh loads)`);
-    // The first burst also opens the sound (the first tap) and decodes its
-    // effects; the second is the game as it plays on.
+    if (play) {
+      console.log(`the first real tap, Play on the menu: its frames ${play.tap.maxMs.toFixed(2)} ms at most; ` +
+                  `the new game's first 3 s: ${figures(play.rest)}; as Chrome's trace timed them, ` +
+                  `main-thread CPU ${play.chrome.cpuMax.toFixed(2)} ms at most`);
+    }
+    // In the first burst the tap on the board is the visit's first real tap
+    // (the sound starts with it); the second is the game as it plays on.
     const first = await burst(last.page, ["wait 2", "tapitem btn_play_1_n.png", "wait 3"]);
     const again = await burst(last.page, ["wait 6"]);  // the next stage has begun
-    for (const [name, stats] of [["first", first], ["second", again]])
-      console.log(`${name} whole board bursting: ${stats.frames} frames, game CPU a frame ` +
-                  `${stats.avgMs.toFixed(2)} ms on average, ${stats.p95Ms.toFixed(2)} ms (95%), ` +
-                  `${stats.p99Ms.toFixed(2)} ms (99%), ${stats.maxMs.toFixed(2)} ms at most`);
+    const third = await burst(last.page, ["wait 6"], true);
+    for (const [name, b] of [["first", first], ["second", again], ["third", third]]) {
+      console.log(`${name} whole board bursting: the tap's frames ${b.tap.maxMs.toFixed(2)} ms at most; ` +
+                  `then ${figures(b.rest)}`);
+    }
+    const c = third.chrome;
+    console.log(`the third as Chrome's trace timed its ${c.frames} frames: main-thread CPU ${c.cpuP99.toFixed(2)} ms ` +
+                `(99%), ${c.cpuMax.toFixed(2)} ms at most; wall time ${c.wallMax.toFixed(2)} ms at most`);
     await last.browser.close();
   } finally {
     server.stop();

@@ -78,6 +78,21 @@ Module.webSound = (function () {
     return source;
   }
 
+  // Effects asked for in a frame start in a task of their own just after
+  // it: changing the audio graph waits for the audio thread at times, and
+  // the frame does not wait with it (as the desktop mixes on a thread).
+  var asked = [];
+  var wake = new MessageChannel();
+  wake.port1.onmessage = function () {
+    var now = asked;
+    asked = [];
+    now.forEach(function (effect) { if (context) startEffect(effect.buffer, effect.volume); });
+  };
+  function startSoon(buffer, volume) {
+    asked.push({ buffer: buffer, volume: volume });
+    if (asked.length === 1) wake.port2.postMessage(0);
+  }
+
   // Effects still playing: the context's times at which they end.
   var effectEnds = [];
   function startEffect(buffer, volume) {
@@ -132,7 +147,7 @@ Module.webSound = (function () {
     playEffect: function (path, volume) {
       if (broken[path]) return false;
       if (!context || paused) return true;
-      if (buffers[path]) startEffect(buffers[path], volume);
+      if (buffers[path]) startSoon(buffers[path], volume);
       else decode(path, function (buffer) { if (buffer && !paused) startEffect(buffer, volume); });
       return true;
     },
@@ -165,6 +180,7 @@ Module.webSound = (function () {
       context = null;
       gains = {};
       effectEnds = [];
+      asked = [];
     },
     // For tests: the context's state ("none" before the first tap), the
     // sources started, and the files being decoded, decoded and broken.

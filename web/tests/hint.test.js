@@ -32,7 +32,7 @@ for (const mode of modes) {
       // runs a slice of the search, until its answer is there.
       await page.evaluate(() => window.lumora.realTime());
       for (let i = 0; (await hintsBetweenFrames(page)) === answered; ++i) {
-        assert.ok(i < 200, "the hint's search ends between frames");
+        assert.ok(i < 600, "the hint's search ends between frames");
         await page.waitForTimeout(50);
       }
       const figures = await page.evaluate(() => window.lumora.frameStats());

@@ -119,6 +119,11 @@ test("a real tap starts the sound, which follows the game's sound switch", async
     assert.deepEqual([off.sounds, off.model.sound], [["s_button.mp3"], false]);
     assert.deepEqual((await clickAndHear("btn_continue_n.png")).sounds, []);
     assert.equal((await page.evaluate(() => window.lumora.soundStats())).started, started, "silent once off");
+    // A hidden page's sound is paused, and goes on when it is shown.
+    await s.command(page, "background");
+    await page.waitForFunction(() => window.lumora.soundStats().state === "suspended");
+    await s.command(page, "foreground");
+    await page.waitForFunction(() => window.lumora.soundStats().state === "running");
     assert.deepEqual(problems, []);
   } finally {
     await own.close();

@@ -38,13 +38,15 @@ struct Page {
     bool firstFrameTold = false;
 };
 
-// The hint's search between frames: at most this much after a frame, and
-// only so much that the frame and its slice together take about
-// kFrameWithSliceMs; a busy frame (a board bursting) gets none. The
-// search's budget is work, never time: the slices only spread it out.
-constexpr double kHintSliceMs = 1.5;
-constexpr double kFrameWithSliceMs = 2.5;
-constexpr double kShortestSliceMs = 0.25;
+// The hint's search between frames: a slice after every frame, as long as
+// makes the frame and its slice together take about kFrameWithSliceMs,
+// but no shorter than kShortestSliceMs (so that the search goes on behind
+// busy frames too, on a slow machine as well) and no longer than
+// kLongestSliceMs. The search's budget is work, never time: the slices
+// only spread it out.
+constexpr double kFrameWithSliceMs = 2;
+constexpr double kShortestSliceMs = 0.5;
+constexpr double kLongestSliceMs = 1;
 
 Page& page() {
     static Page p;
@@ -61,13 +63,11 @@ void afterFrame() {
     // A slice of the hint's search after each frame (one thread in a page):
     // the hint is wanted only seconds after the move, and its search ends
     // long before.
-    const double slice = std::min(kHintSliceMs, kFrameWithSliceMs - engine::browser::browserFrameMs());
-    if (slice >= kShortestSliceMs) {
-        const double start = emscripten_get_now();
-        const auto moreTime = [start, slice] { return emscripten_get_now() - start < slice; };
-        if (hint::Worker::shared().searchBetweenFrames(moreTime))
-            engine::browser::addHintWork(emscripten_get_now() - start);
-    }
+    const double slice =
+        std::clamp(kFrameWithSliceMs - engine::browser::browserFrameMs(), kShortestSliceMs, kLongestSliceMs);
+    const double start = emscripten_get_now();
+    const auto moreTime = [start, slice] { return emscripten_get_now() - start < slice; };
+    if (hint::Worker::shared().searchBetweenFrames(moreTime)) engine::browser::addHintWork(emscripten_get_now() - start);
     syncStorageIfChanged();
     if (!page().firstFrameTold) {
         page().firstFrameTold = true;
@@ -175,23 +175,27 @@ EMSCRIPTEN_KEEPALIVE void lumora_real_time() { engine::browser::setVirtualClock(
 
 EMSCRIPTEN_KEEPALIVE void lumora_unlock_audio() { engine::AudioEngine::getInstance()->setSilent(false); }
 
-// {"frames","avgMs","p95Ms","p99Ms","maxMs","hintFrames","hintFrameP95Ms","hintFrameMaxMs"}:
-// the frames since the last call (those with a slice of the hint's search
-// also apart, the slice counted in); then the hints answered between frames
-// so far and the last of them: from request to answer, its slices' time
-// together, how many slices and the longest of them: "hintAnswers",
-// "hintAnswerMs","hintSearchMs","hintSlices","hintLongestSliceMs".
+// {"frames","avgMs","p95Ms","p99Ms","maxMs","overBudget","hintFrames",
+// "hintFrameP95Ms","hintFrameMaxMs","hintOverBudget"}: the frames since the
+// last call (those with a slice of the hint's search also apart, the slice
+// counted in; "overBudget": how many took over 4 ms); then the hints
+// answered between frames so far and the last of them: from request to
+// answer, its slices' time together, how many slices and the longest of
+// them: "hintAnswers","hintAnswerMs","hintSearchMs","hintSlices",
+// "hintLongestSliceMs".
 EMSCRIPTEN_KEEPALIVE const char* lumora_frame_stats() {
-    static char text[512];
+    static char text[640];
     const engine::browser::FrameStats s = engine::browser::takeFrameStats();
     const hint::Worker::Figures h = hint::Worker::shared().figures();
     std::snprintf(text, sizeof text,
-                  "{\"frames\":%ld,\"avgMs\":%.4f,\"p95Ms\":%.4f,\"p99Ms\":%.4f,\"maxMs\":%.4f,"
-                  "\"hintFrames\":%ld,\"hintFrameP95Ms\":%.4f,\"hintFrameMaxMs\":%.4f,\"hintAnswers\":%llu,\"hintAnswerMs\":%.4f,"
-                  "\"hintSearchMs\":%.4f,\"hintSlices\":%d,\"hintLongestSliceMs\":%.4f}",
-                  s.frames, s.frames ? s.totalMs / double(s.frames) : 0.0, s.p95Ms, s.p99Ms, s.maxMs, s.hintFrames,
-                  s.hintP95Ms, s.hintMaxMs, static_cast<unsigned long long>(h.answered), h.requestToAnswerMs, h.searchMs,
-                  h.slices, h.longestSliceMs);
+                  "{\"frames\":%ld,\"avgMs\":%.4f,\"p95Ms\":%.4f,\"p99Ms\":%.4f,\"maxMs\":%.4f,\"overBudget\":%ld,"
+                  "\"hintFrames\":%ld,\"hintFrameP95Ms\":%.4f,\"hintFrameMaxMs\":%.4f,\"hintOverBudget\":%ld,"
+                  "\"hintAnswers\":%llu,\"hintAnswerMs\":%.4f,\"hintSearchMs\":%.4f,\"hintSlices\":%d,"
+                  "\"hintLongestSliceMs\":%.4f}",
+                  s.frames, s.frames ? s.totalMs / double(s.frames) : 0.0, s.p95Ms, s.p99Ms, s.maxMs, s.overBudget,
+                  s.hintFrames, s.hintP95Ms, s.hintMaxMs, s.hintOverBudget,
+                  static_cast<unsigned long long>(h.answered), h.requestToAnswerMs, h.searchMs, h.slices,
+                  h.longestSliceMs);
     return text;
 }
 

@@ -12,7 +12,7 @@
 // board and budget give the same line on every run, whatever the threads.
 //
 // Memory: each thread's search holds at most Budget::memoryBytes / threads
-// (lumora-solve gives 128 MiB a thread).
+// (lumora-solve gives 128 MiB a thread, at most 2 GiB in all).
 #pragma once
 
 #include "core/search/Search.h"
@@ -56,7 +56,7 @@ private:
     RuleSet rules_;
     Budget budget_;
     int threads_;
-    double firstShare_ = 0.5;  // of the budget, for the first round
+    double firstShare_ = 0.7;  // of the budget, for the first round
     int laterRounds_ = 2;
     std::chrono::steady_clock::time_point start_;
 

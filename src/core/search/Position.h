@@ -24,6 +24,9 @@ struct Group {
     uint8_t colour;
 };
 
+// Cells of the bordered copy of a board (see Scratch).
+inline constexpr int kPaddedCells = (kMaxSide + 2) * (kMaxSide + 1);
+
 // What the evaluation needs to know of a board, found in one pass.
 struct Analysis {
     int groupCount = 0;       // groups of two or more, listed in `groups`
@@ -33,6 +36,21 @@ struct Analysis {
     int colourCount[kMaxColours + 1] = {};
     int colourGroups[kMaxColours + 1] = {};  // groups of each colour, single stones included
     Group groups[kMaxCells / 2];
+    // Every group, single stones included, and the group of each stone (by
+    // its cell in the bordered copy): what analyseAfterMove starts from.
+    // Filled by analyse only.
+    int componentCount = 0;
+    uint16_t componentSize[kMaxCells];
+    uint8_t componentColour[kMaxCells];
+    uint16_t label[kPaddedCells];
+};
+
+// The columns a move changed (see applyMove).
+struct ColumnSpan {
+    int first = 0, last = -1;  // the group's columns
+    int lowest = 0;            // the group's lowest row: no stone below it moved
+    int closed = 0;            // columns it emptied and closed
+    bool shiftedLeft = false;  // a column outside the group's closed too: all may have moved
 };
 
 // Per-thread scratch for flood fills: a stack, and a copy of the board with
@@ -41,9 +59,21 @@ struct Analysis {
 // them in the copy.
 class Scratch {
 public:
-    static constexpr int kPaddedCells = (kMaxSide + 2) * (kMaxSide + 1);
+    static constexpr int kPaddedCells = detail::kPaddedCells;
     uint16_t stack[kPaddedCells];
     uint8_t padded[kPaddedCells];
+    // Stamps for analyseAfterMove: stones it has counted, groups it has taken off.
+    uint32_t seen[kMaxCells] = {};
+    uint32_t taken[kMaxCells] = {};
+    uint32_t stamp = 0;
+    uint32_t nextStamp() {
+        if (++stamp == 0) {  // wrapped: clear once every 4 billion boards
+            for (uint32_t& v : seen) v = 0;
+            for (uint32_t& v : taken) v = 0;
+            stamp = 1;
+        }
+        return stamp;
+    }
 };
 
 // Copies `board` into column-major `cells`.
@@ -57,6 +87,14 @@ void analyse(const Geometry& g, const uint8_t* cells, Scratch& s, Analysis& out)
 // stones fall and, when the rules say so, closes empty columns. Returns the
 // number of stones removed.
 int applyMove(const Geometry& g, uint8_t* cells, int cell, Scratch& s);
+int applyMove(const Geometry& g, uint8_t* cells, int cell, Scratch& s, ColumnSpan& span);
+
+// The counts of analyse (not the list of groups: `groupCount` only) for
+// `child`, the board `parent` (analysed into `before`) after a move that
+// changed `span`: only the groups that reach into the move's columns and
+// their neighbours, from the row below the move's lowest up, are counted again.
+void analyseAfterMove(const Geometry& g, const uint8_t* parent, const Analysis& before, const uint8_t* child,
+                      const ColumnSpan& span, Scratch& s, Analysis& out);
 
 uint64_t hashCells(const uint8_t* cells, int count);
 

@@ -116,7 +116,6 @@ struct ThreadContext {
     Analysis child;
     alignas(8) uint8_t cells[kMaxCells + 8] = {};
     CandidateSet candidates;
-    Candidate children[kMaxCells / 2];  // of one board, when only its best few may stay
     std::vector<uint16_t> line;  // reserved once: rebuilding a line never allocates
     bool paused = false;         // stopped at the end of a step, its candidates not yet ranked
 };
@@ -425,14 +424,15 @@ struct Search::Impl {
             return;
         }
         const int tabu = tabuColour(tc.parent);
-        int expanded = 0, kept = 0;
+        int expanded = 0;
         for (int i = 0; i < tc.parent.groupCount; ++i) {
             const Group& g = tc.parent.groups[i];
             if (g.colour == tabu) continue;
             ++expanded;
             std::memcpy(tc.cells, board, size_t(stride));
-            applyMove(geo, tc.cells, g.cell, tc.scratch);
-            analyse(geo, tc.cells, tc.scratch, tc.child);
+            ColumnSpan span;
+            applyMove(geo, tc.cells, g.cell, tc.scratch, span);
+            analyseAfterMove(geo, board, tc.parent, tc.cells, span, tc.scratch, tc.child);
             const int64_t score = curScore[s] + groupScore(geo.rules, g.size);
             if (tc.child.groupCount == 0) {
                 const int64_t final = score + endBonus(geo.rules, tc.child.stones);
@@ -444,13 +444,8 @@ struct Search::Impl {
                 continue;
             }
             const uint64_t hash = hashCells(tc.cells, stride);
-            const Candidate c{evaluate(tc.child, score, hash), hash, uint32_t(s), g.cell};
-            if (weights.childrenPerBoard > 0) tc.children[kept++] = c;
-            else tc.candidates.add(c);
+            tc.candidates.add(Candidate{evaluate(tc.child, score, hash), hash, uint32_t(s), g.cell});
         }
-        if (kept > weights.childrenPerBoard)
-            std::nth_element(tc.children, tc.children + weights.childrenPerBoard, tc.children + kept, ranksBefore);
-        for (int i = 0; i < std::min(kept, weights.childrenPerBoard); ++i) tc.candidates.add(tc.children[i]);
         nodeCount.fetch_add(uint64_t(expanded), std::memory_order_relaxed);
     }
 
