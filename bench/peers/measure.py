@@ -226,6 +226,34 @@ class Game:
         x0 = (1000 - 9 * size) / 2
         return size * col + x0, size * row + 402 - 1.5 * board_dump["model"]["padOffset"]
 
+    # The scenes whose frame times are measured: each returns the frame times.
+    def fade_to_board(self, menu):
+        t = time.time() * 1000
+        self.tap_item(menu, "btn_play_1_n.png")
+        time.sleep(3)
+        return self.frames_between(t, t + 1500)
+
+    def burst_largest_group(self, board):
+        target = largest_group(board["board"])
+        t = time.time() * 1000
+        if target:
+            self.tap(*self.cell(board, *target))
+        time.sleep(3)
+        return self.frames_between(t, t + 3000)
+
+    def open_level_selection(self, menu, pause):
+        """From a board: back to the menu, the adventure, its level selection."""
+        self.tap_item(pause, "btn_pause_n.png")
+        time.sleep(1)
+        self.tap_item(pause, "btn_exit_n.png")
+        time.sleep(2)
+        self.tap_item(menu, "btn_level_mode_c.png")
+        time.sleep(0.5)
+        t = time.time() * 1000
+        self.tap_item(menu, "btn_play_1_n.png")
+        time.sleep(3)
+        return self.frames_between(t, t + 1500)
+
     def frames_between(self, t_from, t_to):
         return [d for t, d in self.frame_lines() if t_from <= t <= t_to]
 
@@ -279,34 +307,16 @@ def measure_game(exe, env, work, args):
         out["menu_frames_per_s"] = round((len(game.frame_lines()) - n0) / args.seconds, 1)
 
         # A fade to the classic board, then the board sitting still.
-        t = time.time() * 1000
-        game.tap_item(menu, "btn_play_1_n.png")
-        time.sleep(3)
-        fade = game.frames_between(t, t + 1500)
+        fade = game.fade_to_board(menu)
         time.sleep(2)
         n0 = len(game.frame_lines())
         out["still_board_cpu_percent"] = cpu_percent(game.proc.pid, args.seconds)
         out["still_board_frames"] = len(game.frame_lines()) - n0
 
-        # The largest group bursts.
-        target = largest_group(board["board"])
-        t = time.time() * 1000
-        if target:
-            game.tap(*game.cell(board, *target))
-        time.sleep(3)
-        burst = game.frames_between(t, t + 3000)
-
-        # Back to the menu, then the level selection opens and sits still.
-        game.tap_item(pause, "btn_pause_n.png")
-        time.sleep(1)
-        game.tap_item(pause, "btn_exit_n.png")
-        time.sleep(2)
-        game.tap_item(menu, "btn_level_mode_c.png")
-        time.sleep(0.5)
-        t = time.time() * 1000
-        game.tap_item(menu, "btn_play_1_n.png")
-        time.sleep(3)
-        level = game.frames_between(t, t + 1500)
+        # The largest group bursts; back to the menu, then the level
+        # selection opens and sits still.
+        burst = game.burst_largest_group(board)
+        level = game.open_level_selection(menu, pause)
         n0 = len(game.frame_lines())
         out["still_level_selection_cpu_percent"] = cpu_percent(game.proc.pid, args.seconds)
         out["still_level_selection_frames"] = len(game.frame_lines()) - n0
@@ -319,26 +329,9 @@ def measure_game(exe, env, work, args):
         try:
             game.first_frame_ms()
             time.sleep(2)
-            t = time.time() * 1000
-            game.tap_item(menu, "btn_play_1_n.png")
-            time.sleep(3)
-            fade += game.frames_between(t, t + 1500)
-            target = largest_group(board["board"])
-            t = time.time() * 1000
-            if target:
-                game.tap(*game.cell(board, *target))
-            time.sleep(3)
-            burst += game.frames_between(t, t + 3000)
-            game.tap_item(pause, "btn_pause_n.png")
-            time.sleep(1)
-            game.tap_item(pause, "btn_exit_n.png")
-            time.sleep(2)
-            game.tap_item(menu, "btn_level_mode_c.png")
-            time.sleep(0.5)
-            t = time.time() * 1000
-            game.tap_item(menu, "btn_play_1_n.png")
-            time.sleep(3)
-            level += game.frames_between(t, t + 1500)
+            fade += game.fade_to_board(menu)
+            burst += game.burst_largest_group(board)
+            level += game.open_level_selection(menu, pause)
         finally:
             game.close()
     out["frame_time_runs"] = args.runs

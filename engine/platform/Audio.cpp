@@ -28,7 +28,10 @@ std::string AudioEngine::openDevice() {
 
 void AudioEngine::openSoon() {
     if (silent_ || failed_ || opened_ || opening_.joinable()) return;
-    opening_ = std::thread([this] { openCause_ = openDevice(); });
+    opening_ = std::thread([this] {
+        openCause_ = openDevice();
+        SDL_TLSCleanup();  // SDL keeps its error text per thread, freed only for threads it made itself
+    });
 }
 
 AudioEngine::~AudioEngine() {

@@ -14,7 +14,10 @@ const modes = [
 
 let server;
 before(async () => { server = await s.serve(); });
-after(() => server.stop());
+after(async () => {
+  await s.closeAll();  // what a failed test left open
+  server.stop();
+});
 
 const hintsBetweenFrames = (page) => page.evaluate(() => window.lumora.frameStats().hintAnswers);
 

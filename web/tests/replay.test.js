@@ -21,7 +21,10 @@ const MOVES = 6;
 
 let server;
 before(async () => { server = await s.serve(); });
-after(() => server.stop());
+after(async () => {
+  await s.closeAll();  // what a failed test left open
+  server.stop();
+});
 
 function comparable(dumpLine) {
   const d = JSON.parse(dumpLine);

@@ -38,6 +38,14 @@ function serve() {
   });
 }
 
+// What the tests of this file started and have not closed yet: closeAll()
+// ends them, so that a test that failed midway leaves no browser or game
+// behind to keep the file's process from ending.
+const open = new Set();
+async function closeAll() {
+  for (const thing of [...open]) await thing.close();
+}
+
 // A fresh headless Chromium with its own empty profile. The sandbox is off
 // only for root, where Chromium will not start with it.
 async function launch() {
@@ -54,13 +62,16 @@ async function launch() {
       "--lang=en-US", "--use-angle=swiftshader"
     ]
   });
-  return {
+  const browser = {
     context,
     async close() {
+      open.delete(browser);
       await context.close();
       fs.rmSync(userDataDir, { recursive: true, force: true });
     }
   };
+  open.add(browser);
+  return browser;
 }
 
 // Opens the page and waits for the game's first frame; collects the
@@ -79,7 +90,7 @@ async function openGame(context, url, query = "") {
 
 const command = (page, line) => page.evaluate((l) => window.lumora.command(l), line);
 
-module.exports = { root, site, serve, launch, openGame, command, findChromium };
+module.exports = { root, site, serve, launch, closeAll, openGame, command, findChromium };
 
 // The dump as an object.
 async function dump(page) {
@@ -144,7 +155,7 @@ function nativeGame(seed) {
   const exe = path.join(build, "src", "lumora");
   if (!fs.existsSync(exe)) throw new Error(`no native game at ${exe} (scripts/build makes it)`);
   const child = spawn(exe, ["--headless", "--seed", String(seed), "--script", "-"], { stdio: ["pipe", "pipe", "pipe"] });
-  let buffered = "", errors = "";
+  let buffered = "", errors = "", ended = null;
   const waiting = [];
   child.stdout.on("data", (d) => {
     buffered += d;
@@ -157,20 +168,30 @@ function nativeGame(seed) {
     }
   });
   child.stderr.on("data", (d) => { errors += d; });
-  child.on("exit", (code) => {
-    for (const w of waiting.splice(0)) w.reject(new Error(`the native game ended (${code}): ${errors}`));
+  child.stdin.on("error", () => {});  // a game that ended is reported by its exit
+  child.on("exit", (code, signal) => {
+    ended = `the native game ended (${code === null ? signal : code}): ${errors}`;
+    open.delete(game);
+    for (const w of waiting.splice(0)) w.reject(new Error(ended));
   });
-  return {
+  const game = {
     // Sends the line; for a dump, resolves with its JSON line.
     command(line) {
+      if (ended) return Promise.reject(new Error(ended));
       child.stdin.write(line + "\n");
       if (line.trim() !== "dump") return Promise.resolve("");
       return new Promise((resolve, reject) => waiting.push({ resolve, reject }));
     },
     stop() {
-      child.stdin.end("quit\n");
+      if (!ended) child.stdin.end("quit\n");
+    },
+    async close() {
+      open.delete(game);
+      if (!ended) child.kill();
     }
   };
+  open.add(game);
+  return game;
 }
 
 Object.assign(module.exports, { nativeGame });
