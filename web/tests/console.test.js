@@ -2,25 +2,17 @@
 // headless game's own script), its sound playing, leaves the browser's
 // console without a single warning or error.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const s = require("./support");
 
-let server, browser;
-before(async () => {
-  server = await s.serve();
-  browser = await s.launch();
-});
-after(async () => {
-  await browser.close();
-  server.stop();
-});
+const shared = s.sharedServer({ withBrowser: true });
 
 test("every screen visited without a console warning or error", { timeout: 180000 }, async () => {
   const script = fs.readFileSync(path.join(s.root, "tests", "scripts", "every_screen.txt"), "utf8").split("\n");
-  const { page, problems } = await s.openGame(browser.context, server.url, "?seed=3&lang=en&ads=off");
+  const { page, problems } = await s.openGame(shared.browser.context, shared.server.url, "?seed=3&lang=en&ads=off");
   // A real click on an empty part of the menu starts the sound.
   await page.evaluate(() => window.lumora.realTime());
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(r)));

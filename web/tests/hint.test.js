@@ -2,7 +2,7 @@
 // and the hint is the one the native headless game shows for the same
 // board: the slices spread the search out, they never change its answer.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const s = require("./support");
 
@@ -12,18 +12,13 @@ const modes = [
   { name: "moves", open: ["tapitem btn_step_mode_c.png", "tapitem btn_play_1_n.png", "wait 3"] }
 ];
 
-let server;
-before(async () => { server = await s.serve(); });
-after(async () => {
-  await s.closeAll();  // what a failed test left open
-  server.stop();
-});
+const shared = s.sharedServer();
 
 const hintsBetweenFrames = (page) => page.evaluate(() => window.lumora.frameStats().hintAnswers);
 
 for (const mode of modes) {
   test(`${mode.name}: the hint searched between frames is the headless game's hint`, { timeout: 120000 }, async () => {
-    const { page, problems, both, close } = await s.sideBySide(server.url, SEED);
+    const { page, problems, both, close } = await s.sideBySide(shared.server.url, SEED);
     try {
       for (const line of ["wait 2", ...mode.open]) await both(line);
       const answered = await hintsBetweenFrames(page);

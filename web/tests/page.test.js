@@ -2,22 +2,14 @@
 // window.lumora.command, the dump, the pictures of the menu and the board,
 // refused lines, and a second tab of the game.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const s = require("./support");
 
-let server, browser;
-before(async () => {
-  server = await s.serve();
-  browser = await s.launch();
-});
-after(async () => {
-  await browser.close();
-  server.stop();
-});
+const shared = s.sharedServer({ withBrowser: true });
 
 test("a classic move through window.lumora.command", async () => {
-  const { page, problems } = await s.openGame(browser.context, server.url, "?seed=7");
+  const { page, problems } = await s.openGame(shared.browser.context, shared.server.url, "?seed=7");
   await s.command(page, "wait 1");
   const menu = await s.command(page, "shot");
   const menuPicture = await s.measurePicture(page, menu);
@@ -50,7 +42,7 @@ test("a classic move through window.lumora.command", async () => {
 });
 
 test("bad lines are refused with their reason, and the game goes on", async () => {
-  const { page } = await s.openGame(browser.context, server.url);
+  const { page } = await s.openGame(shared.browser.context, shared.server.url);
   await assert.rejects(s.command(page, "fly 3"), /fly/);
   await assert.rejects(s.command(page, "tapitem no_such_button.png"), /no_such_button/);
   await assert.rejects(s.command(page, "quit"), /quit/);
@@ -61,7 +53,7 @@ test("bad lines are refused with their reason, and the game goes on", async () =
 
 test("the language comes from the browser unless the address names one", async () => {
   for (const [query, language] of [["", 1], ["?lang=zh", 2], ["?lang=en", 1]]) {
-    const { page } = await s.openGame(browser.context, server.url, query);
+    const { page } = await s.openGame(shared.browser.context, shared.server.url, query);
     try {
       assert.equal((await s.dump(page)).model.language, language, query);
     } finally {
@@ -86,7 +78,7 @@ async function realClick(page, frame, settle = 1500) {
 
 test("a real tap starts the sound, which follows the game's sound switch", async () => {
   const own = await s.launch();  // a first visit: the menu asks nothing, the sound is on
-  const { page, problems } = await s.openGame(own.context, server.url, "?seed=7&lang=en&ads=off");
+  const { page, problems } = await s.openGame(own.context, shared.server.url, "?seed=7&lang=en&ads=off");
   try {
     // Decoded without a tap; nothing plays before one.
     await page.waitForFunction(() => window.lumora.soundStats().decoding === 0);
@@ -131,9 +123,9 @@ test("a real tap starts the sound, which follows the game's sound switch", async
 });
 
 test("a second tab says the game is open elsewhere and does not play", async () => {
-  const first = await s.openGame(browser.context, server.url);
-  const second = await browser.context.newPage();
-  await second.goto(server.url);
+  const first = await s.openGame(shared.browser.context, shared.server.url);
+  const second = await shared.browser.context.newPage();
+  await second.goto(shared.server.url);
   await second.waitForSelector("#notice:not([hidden])");
   assert.match(await second.textContent("#notice"), /already open/);
   await assert.rejects(second.evaluate(() => window.lumora.command("dump")), /already open/);

@@ -2,19 +2,11 @@
 // with the board and score it had; the leaderboard is still there. Both
 // live in the browser's IndexedDB.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const s = require("./support");
 
-let server, browser;
-before(async () => {
-  server = await s.serve();
-  browser = await s.launch();
-});
-after(async () => {
-  await browser.close();
-  server.stop();
-});
+const shared = s.sharedServer({ withBrowser: true });
 
 const run = async (page, lines) => {
   for (const line of lines) await s.command(page, line);
@@ -33,7 +25,7 @@ function leaderboardTexts(d) {
 }
 
 test("a reload continues the classic game and keeps the leaderboard", { timeout: 120000 }, async () => {
-  const first = await s.openGame(browser.context, server.url, "?seed=5&lang=en&ads=off");
+  const first = await s.openGame(shared.browser.context, shared.server.url, "?seed=5&lang=en&ads=off");
   let page = first.page;
   await run(page, ["wait 2", ...losingStage]);
   await run(page, ["tapitem btn_play_1_n.png", "wait 3"]);
@@ -59,7 +51,7 @@ test("a reload continues the classic game and keeps the leaderboard", { timeout:
   // The leaderboard in a new tab after this one was closed: the lost
   // stage's 20 points.
   await page.close({ runBeforeUnload: true });
-  page = (await s.openGame(browser.context, server.url, "?seed=5&lang=en&ads=off")).page;
+  page = (await s.openGame(shared.browser.context, shared.server.url, "?seed=5&lang=en&ads=off")).page;
   // This fourth visit of the menu asks for a rating first.
   await run(page, ["wait 2", "tapitem btn_close_n.png", "wait 0.5"]);
   await run(page, ["tapitem btn_show_n.png", "wait 0.6", "tapitem btn_center_n.png", "wait 0.5"]);
@@ -71,7 +63,7 @@ test("a reload continues the classic game and keeps the leaderboard", { timeout:
 });
 
 test("a refused storage is told once on the page and the game plays on", { timeout: 60000 }, async () => {
-  const page = await browser.context.newPage();
+  const page = await shared.browser.context.newPage();
   // A browser that refuses this page its IndexedDB (private mode, a policy).
   await page.addInitScript(() => {
     Object.defineProperty(window, "indexedDB", {
@@ -81,7 +73,7 @@ test("a refused storage is told once on the page and the game plays on", { timeo
   const problems = [];
   page.on("console", (m) => { if (m.type() === "warning" || m.type() === "error") problems.push(m.text()); });
   page.on("pageerror", (e) => problems.push(e.message));
-  await page.goto(server.url + "?seed=5&lang=en&ads=off");
+  await page.goto(shared.server.url + "?seed=5&lang=en&ads=off");
   await page.evaluate(() => window.lumora.firstFrame);
   await page.waitForSelector("#notice:not([hidden])");
   assert.match(await page.textContent("#notice"), /cannot be kept/);

@@ -2,7 +2,7 @@
 // the native headless game: the same scene, board, scene state and model
 // after every move. The moves are chosen from the native game's board.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const s = require("./support");
 
@@ -19,12 +19,7 @@ const modes = [
 ];
 const MOVES = 6;
 
-let server;
-before(async () => { server = await s.serve(); });
-after(async () => {
-  await s.closeAll();  // what a failed test left open
-  server.stop();
-});
+const shared = s.sharedServer();
 
 function comparable(dumpLine) {
   const d = JSON.parse(dumpLine);
@@ -33,7 +28,7 @@ function comparable(dumpLine) {
 
 for (const mode of modes) {
   test(`${mode.name}: the page plays move for move as the headless game`, { timeout: 120000 }, async () => {
-    const { problems, both, close } = await s.sideBySide(server.url, SEED);
+    const { problems, both, close } = await s.sideBySide(shared.server.url, SEED);
     try {
       await both("wait 2");
       for (const line of mode.open) await both(line);

@@ -90,7 +90,26 @@ async function openGame(context, url, query = "") {
 
 const command = (page, line) => page.evaluate((l) => window.lumora.command(l), line);
 
-module.exports = { root, site, serve, launch, closeAll, openGame, command, findChromium };
+// The hooks a test file shares: the site served for the file's tests (and
+// one browser for them with `withBrowser`), then, once they are over, the
+// browser closed, whatever a failed test left open ended, the server stopped.
+// The returned object's fields are set when the file's tests start.
+function sharedServer({ withBrowser = false } = {}) {
+  const { before, after } = require("node:test");
+  const shared = { server: null, browser: null };
+  before(async () => {
+    shared.server = await serve();
+    if (withBrowser) shared.browser = await launch();
+  });
+  after(async () => {
+    if (shared.browser) await shared.browser.close();
+    await closeAll();
+    if (shared.server) shared.server.stop();
+  });
+  return shared;
+}
+
+module.exports = { root, site, serve, launch, closeAll, sharedServer, openGame, command, findChromium };
 
 // The dump as an object.
 async function dump(page) {
