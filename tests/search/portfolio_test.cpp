@@ -20,7 +20,8 @@ TEST(PortfolioThreads, LinesAreSoundUnderEveryRuleSetAndNeverWorseThanTheFirstRo
     for (RuleSet rules : {RuleSet::Standard, RuleSet::Lumora, RuleSet::LumoraRefill})
         for (unsigned seed = 1; seed <= 2; ++seed) {
             const Board board = fixtures::randomBoard(12, 12, 5, seed);
-            Portfolio firstOnly(board, rules, nodes(120000, 3));
+            // The same first round as the run below: 0.7 of its budget.
+            Portfolio firstOnly(board, rules, nodes(168000, 3));
             firstOnly.setRounds(1, 0);
             const Line first = firstOnly.run();
             Portfolio rounds(board, rules, nodes(240000, 3));

@@ -84,12 +84,19 @@ TEST_P(PositionRules, RandomGamesMatchTheReplay) {
             if (analysis.groupCount == 0) break;
             const Group pick = analysis.groups[rng() % unsigned(analysis.groupCount)];
             moves.push_back(Move{pick.cell % g.height, pick.cell / g.height});
-            const std::vector<uint8_t> before = cells;
+            std::vector<uint8_t> compact = cells;
+            ASSERT_EQ(applyMove(g, compact.data(), pick.cell, scratch), pick.size);
+            // The bordered board's move gives the same board.
+            std::vector<uint8_t> beforePad(static_cast<size_t>(kPaddedCells), 0), childPad;
+            padCells(g, cells.data(), beforePad.data());
+            childPad = beforePad;
             ColumnSpan span;
-            ASSERT_EQ(applyMove(g, cells.data(), pick.cell, scratch, span), pick.size);
+            ASSERT_EQ(applyPaddedMove(g, childPad.data(), paddedCell(g, pick.cell), scratch, span), pick.size);
+            unpadCells(g, childPad.data(), cells.data());
+            ASSERT_EQ(cells, compact);
             // Counting again only beside the move gives the counts of the whole board.
             Analysis after;
-            analyseAfterMove(g, before.data(), analysis, cells.data(), span, scratch, after);
+            analyseAfterMove(g, beforePad.data(), analysis, childPad.data(), span, scratch, after);
             expectCountsOf(toBoard(g, cells.data()), after);
             Analysis whole;
             analyse(g, cells.data(), scratch, whole);

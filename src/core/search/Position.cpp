@@ -1,5 +1,6 @@
 #include "core/search/Position.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace lumora::search::detail {
@@ -8,15 +9,12 @@ namespace {
 
 // Row and column of every column-major cell, for the largest board height
 // the geometry can have; built once.
+// The row of every bordered cell, for each board height; built once.
 struct CellTables {
-    uint8_t row[kMaxSide + 1][kMaxCells];
-    uint8_t col[kMaxSide + 1][kMaxCells];
+    uint8_t row[kMaxSide + 1][kPaddedCells];
     CellTables() {
         for (int h = 1; h <= kMaxSide; ++h)
-            for (int p = 0; p < kMaxCells; ++p) {
-                row[h][p] = uint8_t(p % h);
-                col[h][p] = uint8_t(p / h);
-            }
+            for (int p = 0; p < kPaddedCells; ++p) row[h][p] = uint8_t(p % (h + 1));
     }
 };
 const CellTables& tables() {
@@ -29,6 +27,17 @@ const CellTables& tables() {
 void loadCells(const Board& board, uint8_t* cells) {
     for (int c = 0; c < board.width; ++c)
         for (int r = 0; r < board.height; ++r) cells[c * board.height + r] = board.at(r, c);
+}
+
+void padCells(const Geometry& g, const uint8_t* cells, uint8_t* pad) {
+    const int h = g.height, stride = h + 1;
+    std::memset(pad, 0, size_t(paddedBytes(g)));
+    for (int c = 0; c < g.width; ++c) std::memcpy(pad + (c + 1) * stride, cells + c * h, size_t(h));
+}
+
+void unpadCells(const Geometry& g, const uint8_t* pad, uint8_t* cells) {
+    const int h = g.height, stride = h + 1;
+    for (int c = 0; c < g.width; ++c) std::memcpy(cells + c * h, pad + (c + 1) * stride, size_t(h));
 }
 
 void analyse(const Geometry& g, const uint8_t* cells, Scratch& s, Analysis& out) {
@@ -82,35 +91,38 @@ void analyse(const Geometry& g, const uint8_t* cells, Scratch& s, Analysis& out)
 }
 
 int applyMove(const Geometry& g, uint8_t* cells, int cell, Scratch& s) {
+    padCells(g, cells, s.padded);
     ColumnSpan span;
-    return applyMove(g, cells, cell, s, span);
+    const int removed = applyPaddedMove(g, s.padded, paddedCell(g, cell), s, span);
+    unpadCells(g, s.padded, cells);
+    return removed;
 }
 
-int applyMove(const Geometry& g, uint8_t* cells, int cell, Scratch& s, ColumnSpan& span) {
-    const int h = g.height, w = g.width;
+int applyPaddedMove(const Geometry& g, uint8_t* pad, int start, Scratch& s, ColumnSpan& span) {
+    const int h = g.height, w = g.width, stride = h + 1;
     const uint8_t* rowOf = tables().row[h];
-    const uint8_t* colOf = tables().col[h];
-    const uint8_t v = cells[cell];
+    const uint8_t v = pad[start];
     if (v == 0) return 0;
+    uint16_t* stack = s.stack;
     int top = 0, removed = 0;
-    int minCol = colOf[cell], maxCol = minCol, minRow = rowOf[cell];
-    cells[cell] = 0;
-    s.stack[top++] = uint16_t(cell);
+    int minCell = start, maxCell = start, minRow = rowOf[start];
+    pad[start] = 0;
+    stack[top++] = uint16_t(start);
     while (top > 0) {
-        const int p = s.stack[--top];
+        const int p = stack[--top];
         ++removed;
-        const int pr = rowOf[p], pc = colOf[p];
-        if (pr < minRow) minRow = pr;
-        if (pc < minCol) minCol = pc;
-        if (pc > maxCol) maxCol = pc;
-        if (pr + 1 < h && cells[p + 1] == v) { cells[p + 1] = 0; s.stack[top++] = uint16_t(p + 1); }
-        if (pr > 0 && cells[p - 1] == v) { cells[p - 1] = 0; s.stack[top++] = uint16_t(p - 1); }
-        if (pc + 1 < w && cells[p + h] == v) { cells[p + h] = 0; s.stack[top++] = uint16_t(p + h); }
-        if (pc > 0 && cells[p - h] == v) { cells[p - h] = 0; s.stack[top++] = uint16_t(p - h); }
+        minCell = std::min(minCell, p);
+        maxCell = std::max(maxCell, p);
+        minRow = std::min(minRow, int(rowOf[p]));
+        if (pad[p + 1] == v) { pad[p + 1] = 0; stack[top++] = uint16_t(p + 1); }
+        if (pad[p - 1] == v) { pad[p - 1] = 0; stack[top++] = uint16_t(p - 1); }
+        if (pad[p + stride] == v) { pad[p + stride] = 0; stack[top++] = uint16_t(p + stride); }
+        if (pad[p - stride] == v) { pad[p - stride] = 0; stack[top++] = uint16_t(p - stride); }
     }
+    const int minCol = minCell / stride - 1, maxCol = maxCell / stride - 1;
     // Gravity in the columns the group touched, above its lowest stone.
     for (int c = minCol; c <= maxCol; ++c) {
-        uint8_t* col = cells + c * h;
+        uint8_t* col = pad + (c + 1) * stride;
         int to = minRow;
         for (int r = minRow; r < h; ++r)
             if (col[r] != 0) col[to++] = col[r];
@@ -120,36 +132,40 @@ int applyMove(const Geometry& g, uint8_t* cells, int cell, Scratch& s, ColumnSpa
     if (g.closeColumns) {
         int to = 0, gapsElsewhere = 0;
         for (int c = 0; c < w; ++c) {
-            if (cells[c * h] == 0) {
+            if (pad[(c + 1) * stride] == 0) {
                 if (c >= minCol && c <= maxCol) ++span.closed;
                 else ++gapsElsewhere;  // only a board loaded with a gap has one
                 continue;
             }
             if (c != to) {
                 if (gapsElsewhere > 0) span.shiftedLeft = true;
-                std::memcpy(cells + to * h, cells + c * h, size_t(h));
+                std::memcpy(pad + (to + 1) * stride, pad + (c + 1) * stride, size_t(h));
             }
             ++to;
         }
-        if (to < w) std::memset(cells + to * h, 0, size_t(w - to) * h);
+        if (to < w) std::memset(pad + (to + 1) * stride, 0, size_t(w - to) * size_t(stride));
     }
     return removed;
 }
 
-void analyseAfterMove(const Geometry& g, const uint8_t* parent, const Analysis& before, const uint8_t* child,
+void analyseAfterMove(const Geometry& g, const uint8_t* parentPad, const Analysis& before, const uint8_t* childPad,
                       const ColumnSpan& span, Scratch& s, Analysis& out) {
     if (span.shiftedLeft) {  // every column may have moved: count them all
-        analyse(g, child, s, out);
+        uint8_t cells[kMaxCells];
+        unpadCells(g, childPad, cells);
+        analyse(g, cells, s, out);
         return;
     }
     const int h = g.height, w = g.width, stride = h + 1;
-    out.groupCount = before.groupCount;
-    out.stones = before.stones;
-    out.groupPoints = before.groupPoints;
-    out.singles = before.singles;
-    std::memcpy(out.colourCount, before.colourCount, sizeof out.colourCount);
-    std::memcpy(out.colourGroups, before.colourGroups, sizeof out.colourGroups);
+    // Kept in locals: the compiler cannot keep `out`'s fields in registers.
+    int groupCount = before.groupCount, stones = before.stones, singles = before.singles;
+    int64_t groupPoints = before.groupPoints;
+    int colourCount[kMaxColours + 1], colourGroups[kMaxColours + 1];
+    std::memcpy(colourCount, before.colourCount, sizeof colourCount);
+    std::memcpy(colourGroups, before.colourGroups, sizeof colourGroups);
     const uint32_t stamp = s.nextStamp();
+    uint32_t* seen = s.seen;
+    uint32_t* taken = s.taken;
     // Outside the group's columns and their two neighbours, and below the
     // row under its lowest stone, no stone moved and no stone's neighbours
     // changed (columns right of them only moved over together; a column
@@ -159,66 +175,57 @@ void analyseAfterMove(const Geometry& g, const uint8_t* parent, const Analysis& 
     const int last = std::min(w - 1, span.last + 1);
     const int low = std::max(0, span.lowest - 1);  // a stone below it has the same neighbours
     for (int c = first; c <= last; ++c)
-        for (int r = low; r < h && parent[c * h + r] != 0; ++r) {
-            const int id = before.label[(c + 1) * stride + r];
-            if (s.taken[id] == stamp) continue;
-            s.taken[id] = stamp;
+        for (int p = (c + 1) * stride + low; parentPad[p] != 0; ++p) {
+            const int id = before.label[p];
+            if (taken[id] == stamp) continue;
+            taken[id] = stamp;
             const int size = before.componentSize[id];
             const uint8_t v = before.componentColour[id];
-            out.stones -= size;
-            out.colourCount[v] -= size;
-            --out.colourGroups[v];
+            stones -= size;
+            colourCount[v] -= size;
+            --colourGroups[v];
             if (size >= 2) {
-                --out.groupCount;
-                out.groupPoints -= groupScore(g.rules, size);
+                --groupCount;
+                groupPoints -= groupScore(g.rules, size);
             } else {
-                --out.singles;
+                --singles;
             }
         }
     // ... and count the child's groups that reach into the same columns.
-    const uint8_t* rowOf = tables().row[h];
-    const uint8_t* colOf = tables().col[h];
+    uint16_t* stack = s.stack;
     const int childLast = std::min(w - 1, last - span.closed);
     for (int c = first; c <= childLast; ++c)
-        for (int r = low; r < h; ++r) {
-            const int start = c * h + r;
-            const uint8_t v = child[start];
-            if (v == 0) break;
-            if (s.seen[start] == stamp) continue;
-            s.seen[start] = stamp;
+        for (int start = (c + 1) * stride + low; childPad[start] != 0; ++start) {
+            if (seen[start] == stamp) continue;
+            const uint8_t v = childPad[start];
+            seen[start] = stamp;
             int top = 0, size = 0;
-            s.stack[top++] = uint16_t(start);
+            stack[top++] = uint16_t(start);
             while (top > 0) {
-                const int p = s.stack[--top];
+                const int p = stack[--top];
                 ++size;
-                const int pr = rowOf[p], pc = colOf[p];
-                if (pr + 1 < h && child[p + 1] == v && s.seen[p + 1] != stamp) {
-                    s.seen[p + 1] = stamp;
-                    s.stack[top++] = uint16_t(p + 1);
-                }
-                if (pr > 0 && child[p - 1] == v && s.seen[p - 1] != stamp) {
-                    s.seen[p - 1] = stamp;
-                    s.stack[top++] = uint16_t(p - 1);
-                }
-                if (pc + 1 < w && child[p + h] == v && s.seen[p + h] != stamp) {
-                    s.seen[p + h] = stamp;
-                    s.stack[top++] = uint16_t(p + h);
-                }
-                if (pc > 0 && child[p - h] == v && s.seen[p - h] != stamp) {
-                    s.seen[p - h] = stamp;
-                    s.stack[top++] = uint16_t(p - h);
-                }
+                for (const int q : {p + 1, p - 1, p + stride, p - stride})
+                    if (childPad[q] == v && seen[q] != stamp) {
+                        seen[q] = stamp;
+                        stack[top++] = uint16_t(q);
+                    }
             }
-            out.stones += size;
-            out.colourCount[v] += size;
-            ++out.colourGroups[v];
+            stones += size;
+            colourCount[v] += size;
+            ++colourGroups[v];
             if (size >= 2) {
-                ++out.groupCount;
-                out.groupPoints += groupScore(g.rules, size);
+                ++groupCount;
+                groupPoints += groupScore(g.rules, size);
             } else {
-                ++out.singles;
+                ++singles;
             }
         }
+    out.groupCount = groupCount;
+    out.stones = stones;
+    out.singles = singles;
+    out.groupPoints = groupPoints;
+    std::memcpy(out.colourCount, colourCount, sizeof colourCount);
+    std::memcpy(out.colourGroups, colourGroups, sizeof colourGroups);
 }
 
 uint64_t hashCells(const uint8_t* cells, int count) {

@@ -53,17 +53,17 @@ struct ColumnSpan {
     bool shiftedLeft = false;  // a column outside the group's closed too: all may have moved
 };
 
-// Per-thread scratch for flood fills: a stack, and a copy of the board with
-// an empty border (a column more on each side, a row more on top), so that a
-// fill needs no bounds checks and marks the stones it has counted by emptying
-// them in the copy.
+// Per-thread scratch for flood fills: a stack, and a copy of the board in
+// the bordered layout (see padCells), so that a fill needs no bounds checks
+// and marks the stones it has counted by emptying them in the copy.
 class Scratch {
 public:
     static constexpr int kPaddedCells = detail::kPaddedCells;
     uint16_t stack[kPaddedCells];
     uint8_t padded[kPaddedCells];
-    // Stamps for analyseAfterMove: stones it has counted, groups it has taken off.
-    uint32_t seen[kMaxCells] = {};
+    // Stamps for analyseAfterMove: stones it has counted (by bordered cell),
+    // groups it has taken off.
+    uint32_t seen[kPaddedCells] = {};
     uint32_t taken[kMaxCells] = {};
     uint32_t stamp = 0;
     uint32_t nextStamp() {
@@ -80,6 +80,17 @@ public:
 void loadCells(const Board& board, uint8_t* cells);
 inline int cellOf(const Geometry& g, int row, int col) { return col * g.height + row; }
 
+// The bordered layout: column c's row r at paddedCell(c, r), with an empty
+// cell above every column and an empty column on each side, so that a fill
+// or a move needs no bounds checks.
+inline int paddedStride(const Geometry& g) { return g.height + 1; }
+inline int paddedBytes(const Geometry& g) { return (g.width + 2) * (g.height + 1); }
+inline int paddedCell(const Geometry& g, int cell) {
+    return (cell / g.height + 1) * (g.height + 1) + cell % g.height;
+}
+void padCells(const Geometry& g, const uint8_t* cells, uint8_t* pad);
+void unpadCells(const Geometry& g, const uint8_t* pad, uint8_t* cells);
+
 // Lists the groups of two or more and the counts.
 void analyse(const Geometry& g, const uint8_t* cells, Scratch& s, Analysis& out);
 
@@ -87,13 +98,15 @@ void analyse(const Geometry& g, const uint8_t* cells, Scratch& s, Analysis& out)
 // stones fall and, when the rules say so, closes empty columns. Returns the
 // number of stones removed.
 int applyMove(const Geometry& g, uint8_t* cells, int cell, Scratch& s);
-int applyMove(const Geometry& g, uint8_t* cells, int cell, Scratch& s, ColumnSpan& span);
+// The same on a bordered board, `padCell` a bordered cell.
+int applyPaddedMove(const Geometry& g, uint8_t* pad, int padCell, Scratch& s, ColumnSpan& span);
 
 // The counts of analyse (not the list of groups: `groupCount` only) for
 // `child`, the board `parent` (analysed into `before`) after a move that
-// changed `span`: only the groups that reach into the move's columns and
-// their neighbours, from the row below the move's lowest up, are counted again.
-void analyseAfterMove(const Geometry& g, const uint8_t* parent, const Analysis& before, const uint8_t* child,
+// changed `span`, both bordered: only the groups that reach into the move's
+// columns and their neighbours, from the row below the move's lowest up, are
+// counted again.
+void analyseAfterMove(const Geometry& g, const uint8_t* parentPad, const Analysis& before, const uint8_t* childPad,
                       const ColumnSpan& span, Scratch& s, Analysis& out);
 
 uint64_t hashCells(const uint8_t* cells, int count);

@@ -115,6 +115,8 @@ struct ThreadContext {
     Analysis parent;
     Analysis child;
     alignas(8) uint8_t cells[kMaxCells + 8] = {};
+    uint8_t parentPad[kPaddedCells] = {};  // the board being expanded, bordered
+    uint8_t childPad[kPaddedCells] = {};
     CandidateSet candidates;
     std::vector<uint16_t> line;  // reserved once: rebuilding a line never allocates
     bool paused = false;         // stopped at the end of a step, its candidates not yet ranked
@@ -322,6 +324,16 @@ struct Search::Impl {
         }
     }
 
+    // A running pass stops only when the whole budget is spent: the
+    // round's share only sizes the passes, and a pass cut short loses most
+    // of its work, so one that runs over takes from the rounds after it.
+    bool passCut() {
+        if (cancelled.load(std::memory_order_relaxed)) return true;
+        if (budget.nodes > 0 && nodeCount.load(std::memory_order_relaxed) >= budget.nodes) return true;
+        if (budget.seconds > 0 && Clock::now() >= deadline) return true;
+        return false;
+    }
+
     bool hardStop() {
         if (cancelled.load()) return true;
         if (budget.nodes > 0 && nodeCount.load() >= budget.nodes) return true;
@@ -425,14 +437,16 @@ struct Search::Impl {
         }
         const int tabu = tabuColour(tc.parent);
         int expanded = 0;
+        padCells(geo, board, tc.parentPad);
+        const size_t padBytes = size_t(paddedBytes(geo));
         for (int i = 0; i < tc.parent.groupCount; ++i) {
             const Group& g = tc.parent.groups[i];
             if (g.colour == tabu) continue;
             ++expanded;
-            std::memcpy(tc.cells, board, size_t(stride));
+            std::memcpy(tc.childPad, tc.parentPad, padBytes);
             ColumnSpan span;
-            applyMove(geo, tc.cells, g.cell, tc.scratch, span);
-            analyseAfterMove(geo, board, tc.parent, tc.cells, span, tc.scratch, tc.child);
+            applyPaddedMove(geo, tc.childPad, paddedCell(geo, g.cell), tc.scratch, span);
+            analyseAfterMove(geo, tc.parentPad, tc.parent, tc.childPad, span, tc.scratch, tc.child);
             const int64_t score = curScore[s] + groupScore(geo.rules, g.size);
             if (tc.child.groupCount == 0) {
                 const int64_t final = score + endBonus(geo.rules, tc.child.stones);
@@ -443,6 +457,7 @@ struct Search::Impl {
                 }
                 continue;
             }
+            unpadCells(geo, tc.childPad, tc.cells);
             const uint64_t hash = hashCells(tc.cells, stride);
             tc.candidates.add(Candidate{evaluate(tc.child, score, hash), hash, uint32_t(s), g.cell});
         }
@@ -464,7 +479,7 @@ struct Search::Impl {
                 }
                 const size_t s = nextBoard.fetch_add(1);
                 if (s >= count) break;
-                if (budgetSpent()) {
+                if (passCut()) {
                     spent.store(true, std::memory_order_relaxed);
                     return;
                 }
