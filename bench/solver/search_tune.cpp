@@ -151,6 +151,7 @@ int main(int argc, char** argv) {
         else if (opt == "--tabu") budget.weights->tabu = std::atoi(v);
         else if (opt == "--suffix") budget.weights->suffix = std::atof(v);
         else if (opt == "--searches") budget.weights->suffixSearches = std::atoi(v);
+        else if (opt == "--lanes") budget.weights->lanes = std::atoi(v);
         else if (opt == "--seed") budget.seed = std::strtoull(v, nullptr, 10);
         else if (opt == "--boards") {
             std::stringstream list(v);

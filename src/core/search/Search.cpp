@@ -48,12 +48,16 @@ public:
     void clear() {
         count_ = 0;
         dropped_ = false;
+        floor_ = -HUGE_VAL;
         if (++stamp_ == 0) {
             std::fill(slots_.begin(), slots_.end(), Slot{});
             stamp_ = 1;
         }
     }
     void add(const Candidate& c) {
+        // Below the worst of a pruned set: it could never be kept (nor
+        // replace an equal board, which ranks above it).
+        if (c.eval < floor_) return;
         Slot* slot = find(c.hash);
         if (slot->stamp == stamp_) {
             Candidate& old = items_[slot->index];
@@ -62,6 +66,7 @@ public:
         }
         if (count_ == capacity_) {
             prune(keep_);
+            floor_ = items_[keep_ - 1].eval;
             slot = find(c.hash);
         }
         *slot = Slot{stamp_, uint32_t(count_)};
@@ -77,6 +82,14 @@ public:
         }
         std::sort(items_.begin(), items_.begin() + long(count_), ranksBefore);
         reindex();
+    }
+    // Adds `c` unless an equal board is in: true when it was not.
+    bool insert(const Candidate& c) {
+        Slot* slot = find(c.hash);
+        if (slot->stamp == stamp_) return false;
+        *slot = Slot{stamp_, uint32_t(count_)};
+        items_[count_++] = c;
+        return true;
     }
     size_t size() const { return count_; }
     bool dropped() const { return dropped_; }  // since clear()
@@ -108,7 +121,10 @@ private:
     size_t count_ = 0, capacity_ = 0, keep_ = 0;
     uint32_t stamp_ = 0;
     bool dropped_ = false;
+    double floor_ = -HUGE_VAL;
 };
+
+constexpr int kMaxLanes = 8;
 
 struct ThreadContext {
     Scratch scratch;
@@ -117,7 +133,7 @@ struct ThreadContext {
     alignas(8) uint8_t cells[kMaxCells + 8] = {};
     uint8_t parentPad[kPaddedCells] = {};  // the board being expanded, bordered
     uint8_t childPad[kPaddedCells] = {};
-    CandidateSet candidates;
+    std::vector<CandidateSet> lanes;  // the candidates of each lane
     std::vector<uint16_t> line;  // reserved once: rebuilding a line never allocates
     bool paused = false;         // stopped at the end of a step, its candidates not yet ranked
 };
@@ -153,9 +169,14 @@ struct Search::Impl {
     std::vector<int64_t> curScore, nextScore;
     std::vector<uint32_t> histParent;  // [level * width + slot]
     std::vector<uint16_t> histMove;
-    CandidateSet merged;
+    std::vector<CandidateSet> merged;  // each lane's, from all threads
+    std::vector<Candidate> chosen;     // the next level: the lanes' best, each board once
+    CandidateSet chosenSet;
+    int lanes = 1, passLanes = 1;
+    std::vector<Weights> laneWeights;
+    std::vector<std::vector<double>> laneShare;  // k^-spread for each lane
     uint64_t jitterSeed = 0;
-    double pieceShare[kMaxCells + 1];  // k^-spread
+    int colourCount = 0;               // the largest colour on the board
     int keptColour = 0;                // the start's most frequent colour
     int startColour = 0;               // the same, whatever the weights
     Weights weights;
@@ -210,23 +231,46 @@ struct Search::Impl {
             if (counts[c] > counts[keptColour] || keptColour == 0) keptColour = c;
         startColour = keptColour;
         if (weights.keep == 0) keptColour = 0;  // every colour alike
-        pieceShare[0] = 1;
-        for (int k = 1; k <= kMaxCells; ++k) pieceShare[k] = std::pow(double(k), -weights.spread);
+        for (uint8_t v : root) colourCount = std::max(colourCount, int(v));
+        lanes = std::clamp(weights.lanes, 1, kMaxLanes);
+        for (int l = 0; l < lanes; ++l) {
+            laneWeights.push_back(laneWeightsOf(weights, l));
+            std::vector<double> share(kMaxCells + 1, 1.0);
+            for (int k = 1; k <= kMaxCells; ++k) share[size_t(k)] = std::pow(double(k), -laneWeights.back().spread);
+            laneShare.push_back(std::move(share));
+        }
+        for (auto& tc : contexts) tc->lanes.resize(size_t(lanes));
+        merged.resize(size_t(lanes));
+    }
+
+    // Lane k's weights: the search's own for k = 0, then shares of them
+    // (of colours, groups, singles and spread) that measured well together.
+    static Weights laneWeightsOf(Weights w, int k) {
+        static const double shares[kMaxLanes][4] = {{1, 1, 1, 1},    {0.75, 1, 1, 1}, {1, 1, 1, 0.8},
+                                                    {1, 1, 1.33, 1}, {1.25, 1, 1, 1}, {1, 1.5, 1, 1},
+                                                    {1, 1, 1, 1.2},  {1, 1, 0.67, 1}};
+        const double* s = shares[k];
+        w.colours *= s[0];
+        w.groups *= s[1];
+        w.singles *= s[2];
+        w.spread *= s[3];
+        return w;
     }
 
     Move toMove(int cell) const { return Move{cell % geo.height, cell / geo.height}; }
 
-    double evaluate(const Analysis& a, int64_t score, uint64_t hash) const {
+    double evaluate(const Analysis& a, int64_t score, uint64_t hash, int lane = 0) const {
+        const Weights& w = laneWeights[size_t(lane)];
+        const double* share = laneShare[size_t(lane)].data();
         double colours = 0;
         int stranded = 0;  // stones that no move can ever clear: the last of their colour
-        for (int c = 1; c <= kMaxColours; ++c) {
+        for (int c = 1; c <= colourCount; ++c) {
             stranded += a.colourCount[c] == 1;
             if (a.colourCount[c] >= 2 && c != keptColour)
-                colours += double(groupScore(geo.rules, a.colourCount[c])) * pieceShare[a.colourGroups[c]];
+                colours += double(groupScore(geo.rules, a.colourCount[c])) * share[a.colourGroups[c]];
         }
-        const Weights& w = weights;
         const int kept = a.colourCount[keptColour];
-        const double keptPoints = kept >= 2 ? double(groupScore(geo.rules, kept)) * pieceShare[a.colourGroups[keptColour]] : 0;
+        const double keptPoints = kept >= 2 ? double(groupScore(geo.rules, kept)) * share[a.colourGroups[keptColour]] : 0;
         const double jitter = double(((hash ^ jitterSeed) * 0x9e3779b97f4a7c15ull) >> 40) / double(1 << 24);
         return double(score) + w.colours * colours + w.keep * keptPoints + w.groups * double(a.groupPoints) -
                w.singles * a.singles + w.bonus * double(endBonus(geo.rules, stranded)) + jitter;
@@ -283,9 +327,15 @@ struct Search::Impl {
         nextScore.assign(w, 0);
         histParent.assign(size_t(maxLevels + 1) * w, 0);
         histMove.assign(size_t(maxLevels + 1) * w, 0);
-        const size_t keep = w;  // any thread may expand the boards that hold the best children
-        for (auto& tc : contexts) tc->candidates.reserve(2 * keep + 64, keep);
-        if (t > 1) merged.reserve(size_t(t) * keep + 64, w);  // one thread needs no merge
+        passLanes = w >= size_t(16 * lanes) ? lanes : 1;
+        // any thread may expand the boards that hold a lane's best children
+        const size_t keep = w;  // a lane may fill the level where the others choose alike
+        for (auto& tc : contexts)
+            for (int l = 0; l < passLanes; ++l) tc->lanes[size_t(l)].reserve(2 * keep + 64, keep);
+        if (t > 1)  // one thread needs no merge
+            for (int l = 0; l < passLanes; ++l) merged[size_t(l)].reserve(size_t(t) * keep + 64, keep);
+        chosen.resize(w);
+        if (passLanes > 1) chosenSet.reserve(w + 64, w);
     }
 
     // Bytes one unit of width costs (see the header).
@@ -293,7 +343,7 @@ struct Search::Impl {
         // Two boards and scores, the history, and candidate sets of up to
         // twice the width for each thread and once more for the merge
         // (items and hash slots, 56 bytes each).
-        const size_t candidates = 2 * size_t(pool.size()) + size_t(pool.size()) + 1;
+        const size_t candidates = size_t(lanes) * (2 * size_t(pool.size()) + size_t(pool.size())) + 2;
         return 2 * size_t(stride) + 16 + size_t(maxLevels + 1) * 6 + candidates * 56;
     }
 
@@ -419,7 +469,8 @@ struct Search::Impl {
     void beginLevel() {
         nextBoard.store(0);
         spent.store(false);
-        for (auto& tc : contexts) tc->candidates.clear();
+        for (auto& tc : contexts)
+            for (auto& c : tc->lanes) c.clear();
     }
 
     // Board `s` of the level: finished lines are recorded, the children
@@ -459,7 +510,8 @@ struct Search::Impl {
             }
             unpadCells(geo, tc.childPad, tc.cells);
             const uint64_t hash = hashCells(tc.cells, stride);
-            tc.candidates.add(Candidate{evaluate(tc.child, score, hash), hash, uint32_t(s), g.cell});
+            for (int l = 0; l < passLanes; ++l)
+                tc.lanes[size_t(l)].add(Candidate{evaluate(tc.child, score, hash, l), hash, uint32_t(s), g.cell});
         }
         nodeCount.fetch_add(uint64_t(expanded), std::memory_order_relaxed);
     }
@@ -485,12 +537,13 @@ struct Search::Impl {
                 }
                 expandBoard(tc, s);
             }
-            tc.candidates.prune(tc.candidates.size());
+            for (int l = 0; l < passLanes; ++l) tc.lanes[size_t(l)].prune(tc.lanes[size_t(l)].size());
         };
         pool.run(expand);
         if (!spent.load() && nextBoard.load() < count) return false;
         for (auto& tc : contexts)
-            if (tc->paused) tc->candidates.prune(tc->candidates.size());
+            if (tc->paused)
+                for (int l = 0; l < passLanes; ++l) tc->lanes[size_t(l)].prune(tc->lanes[size_t(l)].size());
         otherWork += std::min(nextBoard.load(), count);
         return true;
     }
@@ -507,21 +560,44 @@ struct Search::Impl {
             stage = Stage::Playout;
             return;
         }
-        // One thread's candidates are ranked already: no merge needed.
-        const CandidateSet* ranked = &merged;
-        if (contexts.size() == 1) {
-            ranked = &contexts[0]->candidates;
-            if (ranked->dropped() || ranked->size() > width) exhaustive = false;
-            count = std::min(ranked->size(), width);
-        } else {
-            merged.clear();
-            for (auto& tc : contexts) {
-                if (tc->candidates.dropped()) exhaustive = false;
-                for (size_t i = 0; i < tc->candidates.size(); ++i) merged.add(tc->candidates[i]);
+        // Each lane's best, from all threads (one thread's candidates are
+        // ranked already: no merge needed) ...
+        const size_t keep = width;
+        const CandidateSet* ranked[kMaxLanes];
+        size_t laneCount[kMaxLanes];
+        for (int l = 0; l < passLanes; ++l) {
+            if (contexts.size() == 1) {
+                ranked[l] = &contexts[0]->lanes[size_t(l)];
+                if (ranked[l]->dropped() || ranked[l]->size() > keep) exhaustive = false;
+            } else {
+                CandidateSet& m = merged[size_t(l)];
+                m.clear();
+                for (auto& tc : contexts) {
+                    const CandidateSet& own = tc->lanes[size_t(l)];
+                    if (own.dropped()) exhaustive = false;
+                    for (size_t i = 0; i < own.size(); ++i) m.add(own[i]);
+                }
+                m.prune(keep);
+                if (m.dropped()) exhaustive = false;
+                ranked[l] = &m;
             }
-            merged.prune(width);
-            if (merged.dropped()) exhaustive = false;
-            count = merged.size();
+            laneCount[l] = std::min(ranked[l]->size(), keep);
+        }
+        // ... taken in turns, each board once, the first lane's best first.
+        count = 0;
+        if (passLanes == 1) {
+            for (size_t i = 0; i < laneCount[0]; ++i) chosen[count++] = (*ranked[0])[i];
+        } else {
+            chosenSet.clear();
+            // Boards that two lanes chose leave room for more of each.
+            for (size_t i = 0, any = 1; any && count < width; ++i) {
+                any = 0;
+                for (int l = 0; l < passLanes && count < width; ++l)
+                    if (i < ranked[l]->size()) {
+                        any = 1;
+                        if (chosenSet.insert((*ranked[l])[i])) chosen[count++] = (*ranked[l])[i];
+                    }
+            }
         }
         if (count == 0) {
             endPass();
@@ -531,7 +607,7 @@ struct Search::Impl {
         auto build = [&](int t) {
             ThreadContext& tc = *contexts[size_t(t)];
             for (size_t i = nextChild.fetch_add(1); i < count; i = nextChild.fetch_add(1)) {
-                const Candidate& c = (*ranked)[i];
+                const Candidate& c = chosen[i];
                 uint8_t* board = next.data() + i * size_t(stride);
                 std::memcpy(board, cur.data() + size_t(c.parent) * size_t(stride), size_t(stride));
                 const int n = applyMove(geo, board, c.move, tc.scratch);
@@ -646,6 +722,7 @@ Weights defaultWeights(RuleSet rules) {
         w.singles = 40;
     } else {
         w.suffix = 0.5;
+        w.lanes = 4;
     }
     return w;
 }
