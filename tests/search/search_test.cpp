@@ -97,6 +97,27 @@ TEST(Search, OneThreadAndANodeBudgetGiveTheSameLineEveryRun) {
     }
 }
 
+TEST(Search, LanesThatRankAlikeGiveTheLineOfOne) {
+    // Every lane's best fills the level in turns, each board once: lanes
+    // with the same weights leave the level that one lane would choose.
+    for (uint64_t budget : {5000ull, 80000ull}) {
+        const Board board = fixtures::randomBoard(15, 15, 5, 11);
+        Budget one = nodes(budget);
+        one.weights = defaultWeights(RuleSet::Standard);
+        one.weights->lanes = 1;
+        Budget alike = one;
+        alike.weights->lanes = 4;
+        alike.weights->laneDistance = 0;
+        Budget apart = alike;
+        apart.weights->laneDistance = 1;
+        const Line single = bestLine(board, RuleSet::Standard, one);
+        const Line same = bestLine(board, RuleSet::Standard, alike);
+        EXPECT_EQ(same.moves, single.moves);
+        EXPECT_EQ(same.score, single.score);
+        expectSound(board, RuleSet::Standard, bestLine(board, RuleSet::Standard, apart));
+    }
+}
+
 TEST(Search, SpendsMostOfItsNodeBudgetAndNoMore) {
     for (uint64_t budget : {20000ull, 200000ull}) {
         const Board board = fixtures::randomBoard(15, 15, 5, 5);

@@ -249,11 +249,11 @@ struct Search::Impl {
         static const double shares[kMaxLanes][4] = {{1, 1, 1, 1},    {0.75, 1, 1, 1}, {1, 1, 1, 0.8},
                                                     {1, 1, 1.33, 1}, {1.25, 1, 1, 1}, {1, 1.5, 1, 1},
                                                     {1, 1, 1, 1.2},  {1, 1, 0.67, 1}};
-        const double* s = shares[k];
-        w.colours *= s[0];
-        w.groups *= s[1];
-        w.singles *= s[2];
-        w.spread *= s[3];
+        const auto share = [&](int i) { return 1 + (shares[k][i] - 1) * w.laneDistance; };
+        w.colours *= share(0);
+        w.groups *= share(1);
+        w.singles *= share(2);
+        w.spread *= share(3);
         return w;
     }
 

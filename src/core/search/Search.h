@@ -1,8 +1,8 @@
 // The best-move search: a wide beam search over whole lines of play, run
-// again and wider while its budget lasts; under the research scoring half the
-// budget then goes to searching again from points along the best line, its
-// first moves kept (the measurements that chose it are in
-// bench/solver/README.md).
+// again and wider while its budget lasts; under the research scoring the beam
+// ranks in four lanes with neighbouring weights, and half the budget then goes
+// to searching again from points along the best line, its first moves kept
+// (the measurements that chose it are in bench/solver/README.md).
 //
 // Anytime and bounded: a time budget, a work budget in nodes (one node is one
 // position reached and evaluated; the count is the same on every machine) or
@@ -18,9 +18,10 @@
 //
 // Memory: the beam's width is capped so that its buffers stay under
 // Budget::memoryBytes (512 MiB unless set); at width w on a board of c cells
-// with t threads it holds about w * (5 c + 170 t + 180) bytes (two boards,
-// the history of moves and the candidates of one level), all allocated
-// before a pass of the beam starts; nothing is allocated while it runs.
+// with t threads and L lanes it holds about w * (5 c + 170 t L + 140) bytes
+// (two boards, the history of moves and the candidates of one level), all
+// allocated before a pass of the beam starts; nothing is allocated while it
+// runs.
 //
 // The game's hint: bestLine(board, rules, hintBudget()) run off the main
 // thread (in a web page, in steps between frames); its first move is the
@@ -63,6 +64,7 @@ struct Weights {
     // and neighbours of them), and the next level takes the lanes' best in
     // turns, so that one beam follows the lines that several weights find.
     int lanes = 1;
+    double laneDistance = 1;  // how far the lanes' weights lie from these (0: all alike)
 };
 
 Weights defaultWeights(RuleSet rules);
