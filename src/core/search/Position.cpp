@@ -36,8 +36,13 @@ void padCells(const Geometry& g, const uint8_t* cells, uint8_t* pad) {
 }
 
 void unpadCells(const Geometry& g, const uint8_t* pad, uint8_t* cells) {
-    const int h = g.height, stride = h + 1;
-    for (int c = 0; c < g.width; ++c) std::memcpy(cells + c * h, pad + (c + 1) * stride, size_t(h));
+    const int h = g.height, stride = h + 1, w = g.width;
+    int c = 0;
+    // Short columns go over in whole 16-byte blocks while one fits: what a
+    // block writes past its column, the next columns write again.
+    if (h < 16)
+        for (; c + 1 < w && c * h + 16 <= w * h; ++c) std::memcpy(cells + c * h, pad + (c + 1) * stride, 16);
+    for (; c < w; ++c) std::memcpy(cells + c * h, pad + (c + 1) * stride, size_t(h));
 }
 
 void analyse(const Geometry& g, const uint8_t* cells, Scratch& s, Analysis& out) {
