@@ -209,11 +209,16 @@ void analyseAfterMove(const Geometry& g, const uint8_t* parentPad, const Analysi
             while (top > 0) {
                 const int p = stack[--top];
                 ++size;
-                for (const int q : {p + 1, p - 1, p + stride, p - stride})
+                const auto visit = [&](int q) {
                     if (childPad[q] == v && seen[q] != stamp) {
                         seen[q] = stamp;
                         stack[top++] = uint16_t(q);
                     }
+                };
+                visit(p + 1);
+                visit(p - 1);
+                visit(p + stride);
+                visit(p - stride);
             }
             stones += size;
             colourCount[v] += size;
