@@ -327,9 +327,10 @@ struct Search::Impl {
         nextScore.assign(w, 0);
         histParent.assign(size_t(maxLevels + 1) * w, 0);
         histMove.assign(size_t(maxLevels + 1) * w, 0);
-        passLanes = w >= size_t(16 * lanes) ? lanes : 1;
-        // any thread may expand the boards that hold a lane's best children
-        const size_t keep = w;  // a lane may fill the level where the others choose alike
+        passLanes = w >= size_t(16 * lanes) ? lanes : 1;  // too narrow to share out: one lane
+        // Any thread may expand the boards that hold a lane's best children,
+        // and a lane may fill the level where the others choose alike.
+        const size_t keep = w;
         for (auto& tc : contexts)
             for (int l = 0; l < passLanes; ++l) tc->lanes[size_t(l)].reserve(2 * keep + 64, keep);
         if (t > 1)  // one thread needs no merge
@@ -564,7 +565,6 @@ struct Search::Impl {
         // ranked already: no merge needed) ...
         const size_t keep = width;
         const CandidateSet* ranked[kMaxLanes];
-        size_t laneCount[kMaxLanes];
         for (int l = 0; l < passLanes; ++l) {
             if (contexts.size() == 1) {
                 ranked[l] = &contexts[0]->lanes[size_t(l)];
@@ -581,12 +581,11 @@ struct Search::Impl {
                 if (m.dropped()) exhaustive = false;
                 ranked[l] = &m;
             }
-            laneCount[l] = std::min(ranked[l]->size(), keep);
         }
         // ... taken in turns, each board once, the first lane's best first.
         count = 0;
         if (passLanes == 1) {
-            for (size_t i = 0; i < laneCount[0]; ++i) chosen[count++] = (*ranked[0])[i];
+            for (size_t i = 0; i < std::min(ranked[0]->size(), keep); ++i) chosen[count++] = (*ranked[0])[i];
         } else {
             chosenSet.clear();
             // Boards that two lanes chose leave room for more of each.
