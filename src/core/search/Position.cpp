@@ -56,8 +56,7 @@ void analyse(const Geometry& g, const uint8_t* cells, Scratch& s, Analysis& out)
     std::memset(out.colourCount, 0, sizeof out.colourCount);
     std::memset(out.colourGroups, 0, sizeof out.colourGroups);
     uint8_t* pad = s.padded;
-    std::memset(pad, 0, size_t(w + 2) * size_t(stride));
-    for (int c = 0; c < w; ++c) std::memcpy(pad + (c + 1) * stride, cells + c * h, size_t(h));
+    padCells(g, cells, pad);
     uint16_t* stack = s.stack;
     for (int c = 0; c < w; ++c) {
         const int base = c * h;
