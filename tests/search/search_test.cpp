@@ -100,8 +100,9 @@ TEST(Search, OneThreadAndANodeBudgetGiveTheSameLineEveryRun) {
 TEST(Search, LanesThatRankAlikeGiveTheLineOfOne) {
     // Every lane's best fills the level in turns, each board once: lanes
     // with the same weights leave the level that one lane would choose.
-    for (uint64_t budget : {5000ull, 80000ull}) {
-        const Board board = fixtures::randomBoard(15, 15, 5, 11);
+    // (A 10 x 10 board, so that these budgets reach beams wide enough for lanes.)
+    for (uint64_t budget : {60000ull, 200000ull}) {
+        const Board board = fixtures::randomBoard(10, 10, 5, 11);
         Budget one = nodes(budget);
         one.weights = defaultWeights(RuleSet::Standard);
         one.weights->lanes = 1;
