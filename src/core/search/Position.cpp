@@ -7,8 +7,6 @@ namespace lumora::search::detail {
 
 namespace {
 
-// Row and column of every column-major cell, for the largest board height
-// the geometry can have; built once.
 // The row of every bordered cell, for each board height; built once.
 struct CellTables {
     uint8_t row[kMaxSide + 1][kPaddedCells];

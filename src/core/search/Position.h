@@ -45,7 +45,7 @@ struct Analysis {
     uint16_t label[kPaddedCells];
 };
 
-// The columns a move changed (see applyMove).
+// The columns a move changed (see applyPaddedMove).
 struct ColumnSpan {
     int first = 0, last = -1;  // the group's columns
     int lowest = 0;            // the group's lowest row: no stone below it moved
@@ -58,7 +58,6 @@ struct ColumnSpan {
 // and marks the stones it has counted by emptying them in the copy.
 class Scratch {
 public:
-    static constexpr int kPaddedCells = detail::kPaddedCells;
     uint16_t stack[kPaddedCells];
     uint8_t padded[kPaddedCells];
     // Stamps for analyseAfterMove: stones it has counted (by bordered cell),
@@ -83,7 +82,6 @@ inline int cellOf(const Geometry& g, int row, int col) { return col * g.height +
 // The bordered layout: column c's row r at paddedCell(c, r), with an empty
 // cell above every column and an empty column on each side, so that a fill
 // or a move needs no bounds checks.
-inline int paddedStride(const Geometry& g) { return g.height + 1; }
 inline int paddedBytes(const Geometry& g) { return (g.width + 2) * (g.height + 1); }
 inline int paddedCell(const Geometry& g, int cell) {
     return (cell / g.height + 1) * (g.height + 1) + cell % g.height;

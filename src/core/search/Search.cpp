@@ -176,7 +176,7 @@ struct Search::Impl {
     std::vector<Weights> laneWeights;
     std::vector<std::vector<double>> laneShare;  // k^-spread for each lane
     uint64_t jitterSeed = 0;
-    int colourCount = 0;               // the largest colour on the board
+    int coloursUsed = 0;               // the largest colour on the board
     int keptColour = 0;                // the start's most frequent colour
     int startColour = 0;               // the same, whatever the weights
     Weights weights;
@@ -231,7 +231,7 @@ struct Search::Impl {
             if (counts[c] > counts[keptColour] || keptColour == 0) keptColour = c;
         startColour = keptColour;
         if (weights.keep == 0) keptColour = 0;  // every colour alike
-        for (uint8_t v : root) colourCount = std::max(colourCount, int(v));
+        for (uint8_t v : root) coloursUsed = std::max(coloursUsed, int(v));
         lanes = std::clamp(weights.lanes, 1, kMaxLanes);
         for (int l = 0; l < lanes; ++l) {
             laneWeights.push_back(laneWeightsOf(weights, l));
@@ -264,7 +264,7 @@ struct Search::Impl {
         const double* share = laneShare[size_t(lane)].data();
         double colours = 0;
         int stranded = 0;  // stones that no move can ever clear: the last of their colour
-        for (int c = 1; c <= colourCount; ++c) {
+        for (int c = 1; c <= coloursUsed; ++c) {
             stranded += a.colourCount[c] == 1;
             if (a.colourCount[c] >= 2 && c != keptColour)
                 colours += double(groupScore(geo.rules, a.colourCount[c])) * share[a.colourGroups[c]];
@@ -375,19 +375,10 @@ struct Search::Impl {
         }
     }
 
-    // A running pass stops only when the whole budget is spent: the
-    // round's share only sizes the passes, and a pass cut short loses most
-    // of its work, so one that runs over takes from the rounds after it.
-    bool passCut() {
+    // The whole budget spent (or the search cancelled).
+    bool hardStop() {
         if (cancelled.load(std::memory_order_relaxed)) return true;
         if (budget.nodes > 0 && nodeCount.load(std::memory_order_relaxed) >= budget.nodes) return true;
-        if (budget.seconds > 0 && Clock::now() >= deadline) return true;
-        return false;
-    }
-
-    bool hardStop() {
-        if (cancelled.load()) return true;
-        if (budget.nodes > 0 && nodeCount.load() >= budget.nodes) return true;
         if (budget.seconds > 0 && Clock::now() >= deadline) return true;
         return false;
     }
@@ -532,7 +523,11 @@ struct Search::Impl {
                 }
                 const size_t s = nextBoard.fetch_add(1);
                 if (s >= count) break;
-                if (passCut()) {
+                // Only the whole budget stops a running pass: the round's
+                // share only sizes the passes, and a pass cut short loses
+                // most of its work, so one that runs over takes from the
+                // rounds after it.
+                if (hardStop()) {
                     spent.store(true, std::memory_order_relaxed);
                     return;
                 }

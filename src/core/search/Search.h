@@ -56,10 +56,7 @@ struct Weights {
     // The share of the budget spent after the first search on searching
     // again from positions along the best line (its first moves kept).
     double suffix = 0;
-    int suffixSearches = 4;
-    // > 0: only the best this many children of a board may enter the next
-    // level, so that the beam does not fill with the children of a few boards.
-    int childrenPerBoard = 0;  // how many, at evenly spaced points of the line
+    int suffixSearches = 4;  // how many, at evenly spaced points of the line
     // Lanes of the beam: each ranks the children by its own weights (these
     // and neighbours of them), and the next level takes the lanes' best in
     // turns, so that one beam follows the lines that several weights find.
