@@ -430,7 +430,7 @@ struct PolicySearch::Impl {
 
     Line best() const {
         std::lock_guard<std::mutex> lock(mutex);
-        Line line = bestLine;
+        Line line = liveSearch ? liveSearch->best() : livePortfolio ? livePortfolio->best() : bestLine;
         for (const Impl* w : workers) {
             Line found = w->best();
             if (!found.moves.empty() && (line.moves.empty() || found.score > line.score)) line = std::move(found);
