@@ -53,10 +53,16 @@ bool spendCoins(Progress& p, int price);
 void creditCoins(Progress& p, int coins);
 void creditRewardedAdvert(Progress& p);
 
-// --- timed and moves ----------------------------------------------------------
+// --- a mode's scores -----------------------------------------------------------
+// Where a mode keeps its scores in the progress: the best (null: none kept)
+// and the last game's (null: none kept).
+struct ScoreFields {
+    int Progress::*best = nullptr;
+    int Progress::*last = nullptr;
+};
 // A finished game: the best only rises on a higher score, the last is always
-// written, and the game's reward is credited. True when the score beat the best.
-bool recordQuickGame(Progress& p, Mode mode, int score);
+// written, and the game's `reward` is credited. True when the score beat the best.
+bool recordFinishedGame(Progress& p, ScoreFields scores, int score, int reward);
 
 // --- classic --------------------------------------------------------------------
 // A passed stage: `next` is the stage dealt after it, stored to be continued.

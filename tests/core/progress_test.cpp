@@ -37,19 +37,26 @@ TEST(Progress, ARetryCostsItsPriceAndGivesTheFailedStageBack) {
     EXPECT_EQ(p.stageScore, 6300);
 }
 
-TEST(Progress, AFinishedQuickGameRecordsItsScoresAndItsReward) {
+TEST(Progress, AFinishedGameRecordsItsScoresAndItsReward) {
+    const ScoreFields timed{&Progress::bestTimeScore, &Progress::lastTimeScore};
+    const ScoreFields moves{&Progress::bestMoveScore, &Progress::lastMoveScore};
     Progress p;
     p.coins = 3;
     p.bestTimeScore = 5000;
-    EXPECT_FALSE(recordQuickGame(p, Mode::Timed, 1001));
+    EXPECT_FALSE(recordFinishedGame(p, timed, 1001, 4));
     EXPECT_EQ(p.bestTimeScore, 5000);
     EXPECT_EQ(p.lastTimeScore, 1001);
-    EXPECT_EQ(p.coins, 3 + timedRewardCoins(1001));
-    EXPECT_TRUE(recordQuickGame(p, Mode::Moves, 5601));
+    EXPECT_EQ(p.coins, 7);
+    EXPECT_TRUE(recordFinishedGame(p, moves, 5601, 10));
     EXPECT_EQ(p.bestMoveScore, 5601);
-    EXPECT_EQ(p.coins, 3 + timedRewardCoins(1001) + 10);
+    EXPECT_EQ(p.lastMoveScore, 5601);
+    EXPECT_EQ(p.bestTimeScore, 5000) << "only the mode's own fields";
+    EXPECT_EQ(p.coins, 17);
+    // A mode that keeps only its last score never has a new best.
+    EXPECT_FALSE(recordFinishedGame(p, {.last = &Progress::lastTargetScore}, 900, 0));
+    EXPECT_EQ(p.lastTargetScore, 900);
     p.coins = INT_MAX - 1;
-    recordQuickGame(p, Mode::Moves, 0);
+    recordFinishedGame(p, moves, 0, 10);
     EXPECT_EQ(p.coins, INT_MAX) << "a full purse stays full";
 }
 
