@@ -23,7 +23,7 @@ using core::kPaintCost;
 
 void GameScene::menuBombCallback(Ref*) {
     playClick();
-    if (coinCount < kBombCost) {
+    if (coinCount() < kBombCost) {
         AdUser::sharedUser()->showRewardedAd();
         return;
     }
@@ -54,7 +54,6 @@ void GameScene::useBomb(ChessSprite* t) {
     GameModel::shareModel()->playEffect("s_clear.mp3");
     for (ChessSprite* s : selectedStars) {
         createParticle(s->getPosition(), s->type);
-        board[s->row][s->col] = 0;
         s->type = 0;
         removeStar(s);
     }
@@ -67,7 +66,7 @@ void GameScene::useBomb(ChessSprite* t) {
 
 void GameScene::menuPaintCallback(Ref*) {
     playClick();
-    if (coinCount < kPaintCost) {
+    if (coinCount() < kPaintCost) {
         AdUser::sharedUser()->showRewardedAd();
         return;
     }
@@ -80,7 +79,7 @@ void GameScene::menuPaintCallback(Ref*) {
 }
 
 void GameScene::pickPaintStar(ChessSprite* t) {
-    if (coinCount < kPaintCost) {  // spent elsewhere since it was armed (the limit item)
+    if (coinCount() < kPaintCost) {  // spent elsewhere since it was armed (the limit item)
         isPaint = false;
         paintCancel();
         AdUser::sharedUser()->showRewardedAd();
@@ -208,7 +207,6 @@ void GameScene::menuStarCallback(Ref* sender) {
     }
     shown = result;
     paintStar->changeType(type);
-    board[paintStar->row][paintStar->col] = type;
     isPaint = false;
     setTipText(formatText(TextId::PaintCost, kPaintCost));
     if (GameScene* scene = currentGameScene) {

@@ -50,7 +50,7 @@ void MoveMode::updateMoves() {
 }
 
 void MoveMode::scoreAction() {
-    score = core::saturatingAdd(score, starScore);
+    score = core::saturatingAdd(score, starScore());
     setLabelText(scoreLabel, std::to_string(score));
 }
 

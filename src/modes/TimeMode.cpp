@@ -57,7 +57,7 @@ void TimeMode::updateTime(float) {
 }
 
 void TimeMode::scoreAction() {
-    score = core::saturatingAdd(score, starScore);
+    score = core::saturatingAdd(score, starScore());
     setLabelText(scoreLabel, std::to_string(score));
 }
 

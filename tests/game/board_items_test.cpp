@@ -191,7 +191,7 @@ TEST_F(BoardItemsTest, PaintingAStarCostsTwoCoinsAndRestoresInput) {
     h().tap(h().center(green));
     h().advance(0.1f);
     EXPECT_EQ(star->type, 4);
-    EXPECT_EQ(s->board[4][4], 4);
+    EXPECT_EQ(s->cell(4, 4), 4);
     EXPECT_EQ(star->getImageName(), "star4.png");
     EXPECT_EQ(model().coins, 3);
     EXPECT_EQ(s->coinsLabel->getString(), "3");
@@ -253,7 +253,7 @@ TEST_F(BoardItemsTest, ClosingTheColourPanelIsFreeAndRestartsTheClockInTheTimedM
     EXPECT_EQ(s->tipLabel->getString(), "");
     h().advance(1.0f);
     EXPECT_FLOAT_EQ(s->boardStars[2][7]->getScale(), 0.8f);
-    EXPECT_EQ(s->boardStars[2][7]->type, s->board[2][7]);
+    EXPECT_EQ(s->boardStars[2][7]->type, s->state.board.at(2, 7));
 }
 
 TEST_F(BoardItemsTest, StoreAsksForARewardedAdvertAndPauseSwitchesInputOff) {
@@ -274,7 +274,6 @@ TEST_F(BoardItemsTest, HostRewardCreditsTenCoinsToTheShowingScene) {
     HostCalls::getInstance()->callNative("AdManage", "setCoins", {});
     h().step(1.0f / 60);
     EXPECT_EQ(model().coins, 17);
-    EXPECT_EQ(s->coinCount, 17);
     EXPECT_EQ(s->coinsLabel->getString(), "17");
 }
 
@@ -285,7 +284,6 @@ TEST_F(BoardItemsTest, HostRewardDuringTheMenuOnlyChangesTheModelAndTheNextScene
     h().step(1.0f / 60);
     EXPECT_EQ(model().coins, 40);
     GameScene* s = show(nullptr, 2);
-    EXPECT_EQ(s->coinCount, 40);
     EXPECT_EQ(s->coinsLabel->getString(), "40");
 }
 
