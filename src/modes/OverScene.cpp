@@ -14,6 +14,7 @@
 #include "screen/ScreenArt.h"
 #include "screen/ScreenText.h"
 #include "screen/Settings.h"
+#include "screen/ButtonRole.h"
 
 using namespace engine;
 
@@ -49,6 +50,9 @@ bool OverScene::init() {
     soundItem = MenuItemSprite::createWithFrames(soundFrame(), "btn_sound_c.png",
                                                  [this](Ref* s) { menuSoundCallback(s); });
     storeItem = MenuItemSprite::createWithFrames("btn_store_n.png", "btn_store_c.png", nullptr);
+    setRole(back, ButtonRole::Back);
+    setRole(replay, ButtonRole::Replay);
+    setRole(soundItem, ButtonRole::Sound);
     coinsLabel = centredLabel(formatText("%d", model->coins), small);
     titleLabel = centredLabel(englishText(TextId::ModeClassic), large);
     scoreLabel = centredLabel("0", large);

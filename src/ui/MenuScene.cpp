@@ -17,6 +17,7 @@
 #include "screen/ScreenText.h"
 #include "screen/Settings.h"
 #include "screen/StorePages.h"
+#include "screen/ButtonRole.h"
 #include "ui/PopLayer.h"
 
 using namespace engine;
@@ -54,6 +55,7 @@ bool MenuScene::init() {
     Sprite* shine = imageOrEmpty(Sprite::create("bg_shine.png"));
     Sprite* logo = imageOrEmpty(Sprite::create("f_logo.png"));
     auto* play = MenuItemSprite::createWithFrames(playN, playC, [this](Ref* s) { menuStartCallback(s); });
+    setRole(play, ButtonRole::Play);
     modeToggles.clear();
     const std::span<const ModeRow> rows = modeRows();
     if (rows.empty()) return false;
@@ -70,6 +72,7 @@ bool MenuScene::init() {
     auto* center = MenuItemSprite::createWithFrames("btn_center_n.png", "btn_center_c.png",
                                                     [this](Ref* s) { menuCenterCallback(s); });
     soundItem = MenuItemSprite::createWithFrames(soundFrame(), "btn_sound_c.png", [this](Ref* s) { menuSoundCallback(s); });
+    setRole(soundItem, ButtonRole::Sound);
     // "More games" only where the build names the maker's page.
     const bool hasMore = !storePages().developer.empty();
     auto* more = hasMore ? MenuItemSprite::createWithFrames("btn_more_n.png", "btn_more_c.png",
