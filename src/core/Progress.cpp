@@ -7,8 +7,15 @@ namespace core {
 
 bool spendCoins(Progress& p, int price) {
     if (p.coins < price) return false;
-    p.coins -= price;
+    takeCoins(p, price);
     return true;
+}
+
+int takeCoins(Progress& p, int coins) {
+    const int taken = coins <= 0 ? 0 : coins < p.coins ? coins : p.coins;
+    p.coins -= taken;
+    p.coinsSpent = saturatingAdd(p.coinsSpent, taken);
+    return taken;
 }
 
 void creditCoins(Progress& p, int coins) { p.coins = saturatingAdd(p.coins, coins); }

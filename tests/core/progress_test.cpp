@@ -37,6 +37,27 @@ TEST(Progress, ARetryCostsItsPriceAndGivesTheFailedStageBack) {
     EXPECT_EQ(p.stageScore, 6300);
 }
 
+TEST(Progress, EveryCoinTakenIsCountedAsSpentAndTheWalletStaysAtOrAboveZero) {
+    Progress p;
+    p.coins = kRetryPrice + 2;
+    p.tempStage = 4;
+    EXPECT_TRUE(retryFailedStage(p));
+    EXPECT_EQ(p.coinsSpent, kRetryPrice);
+    EXPECT_FALSE(spendCoins(p, 3)) << "two coins do not pay three";
+    EXPECT_EQ(p.coins, 2);
+    EXPECT_EQ(p.coinsSpent, kRetryPrice);
+    EXPECT_EQ(takeCoins(p, 3), 2) << "only what the wallet holds";
+    EXPECT_EQ(p.coins, 0);
+    EXPECT_EQ(takeCoins(p, -4), 0);
+    EXPECT_EQ(p.coins, 0);
+    EXPECT_EQ(p.coinsSpent, kRetryPrice + 2);
+    creditRewardedAdvert(p);
+    EXPECT_EQ(p.coinsSpent, kRetryPrice + 2) << "a gift is no spending";
+    p.coinsSpent = INT_MAX - 1;
+    takeCoins(p, 5);
+    EXPECT_EQ(p.coinsSpent, INT_MAX);
+}
+
 TEST(Progress, AFinishedGameRecordsItsScoresAndItsReward) {
     const ScoreFields timed{&Progress::bestTimeScore, &Progress::lastTimeScore};
     const ScoreFields moves{&Progress::bestMoveScore, &Progress::lastMoveScore};
