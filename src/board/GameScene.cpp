@@ -11,6 +11,7 @@
 #include "engine/platform/Device.h"
 #include "host/AdUser.h"
 #include "model/GameModel.h"
+#include "screen/ButtonRole.h"
 #include "screen/ModeTable.h"
 #include "screen/ScreenArt.h"
 #include "screen/Settings.h"
@@ -69,6 +70,10 @@ bool GameScene::init() {
         p.item->setScale(pad ? p.padScale : p.scale);
         items.push_back(p.item);
     }
+    setRole(pause, ButtonRole::Pause);
+    setRole(bomb, ButtonRole::Bomb);
+    setRole(paintButton, ButtonRole::Paint);
+    setRole(store, ButtonRole::Store);
     bombItem = bomb;
     gameMenu = Menu::createWithArray(items);
     gameMenu->setPosition(0, 0);
@@ -284,7 +289,10 @@ void GameScene::stopUpdateTime() { unschedule("updateTime"); }
 
 void GameScene::updateCoins(int n) {
     GameModel* model = GameModel::shareModel();
-    model->coins = core::saturatingSub(model->coins, n);
+    if (n >= 0)
+        core::takeCoins(*model, n);  // counted as spent
+    else
+        core::creditCoins(*model, core::saturatingSub(0, n));
     if (GameScene* scene = currentGameScene) scene->showCoins();
     model->commitSave();
     if (GameScene* scene = currentGameScene; scene && n < 0) scene->rewardLanded();

@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "host/AdUser.h"
 #include "model/GameModel.h"
+#include "screen/ButtonRole.h"
 #include "screen/Router.h"
 #include "screen/ScreenArt.h"
 
@@ -171,6 +172,7 @@ void GameScene::paint(const Vec2& panelPosition, const Vec2& starPosition) {
     }
     if (auto* back = MenuItemSprite::createWithFrames("btn_back_n.png", "btn_back_c.png",
                                                       [this](Ref* s) { menuCancelCallback(s); })) {
+        setRole(back, ButtonRole::Back);
         back->setPosition(size.width - back->getContentSize().width + 16, size.height / 2);
         back->setScale(0.85f);
         Menu* menu = Menu::create({back});
