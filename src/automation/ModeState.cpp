@@ -13,15 +13,16 @@ namespace automation {
 
 void writeModeState(engine::Scene* scene, JsonWriter& w) {
 #define F(obj, name) w.key(#name).value(obj->name)
+#define G(obj, name) w.key(#name).value(obj->name())  // read from the play state
     if (auto* t = dynamic_cast<TargetMode*>(scene)) {
-        F(t, score); F(t, stage); F(t, target); F(t, leftIndex); F(t, startDelay); F(t, isReached);
+        G(t, score); G(t, stage); G(t, target); F(t, leftIndex); F(t, startDelay); F(t, isReached);
     } else if (auto* t = dynamic_cast<TimeMode*>(scene)) {
-        F(t, time); F(t, score);
+        G(t, time); G(t, score);
     } else if (auto* m = dynamic_cast<MoveMode*>(scene)) {
-        F(m, moves); F(m, score);
+        G(m, moves); G(m, score);
     } else if (auto* l = dynamic_cast<LevelMode*>(scene)) {
-        F(l, levelIndex); F(l, time); F(l, moves); F(l, score); F(l, starNum);
-        F(l, need1); F(l, need2); F(l, need3); F(l, need4); F(l, isReached);
+        G(l, levelIndex); G(l, time); G(l, moves); G(l, score); F(l, starNum);
+        G(l, need1); G(l, need2); G(l, need3); G(l, need4); G(l, isReached);
     } else if (auto* o = dynamic_cast<OverScene*>(scene)) {
         F(o, coinIndex); F(o, rewardCoins); F(o, coinY);
     } else if (auto* s = dynamic_cast<LevelScene*>(scene)) {
@@ -29,6 +30,7 @@ void writeModeState(engine::Scene* scene, JsonWriter& w) {
     } else if (auto* m = dynamic_cast<MenuScene*>(scene)) {
         F(m, selectMode); F(m, isSetShown);
     }
+#undef G
 #undef F
 }
 
