@@ -77,6 +77,7 @@ void writeModel(JsonWriter& w) {
     w.key("padOffset").value(m->padOffset);
     w.key("popType").value(popType);
     w.key("hints").value(m->hints);
+    w.key("coinsSpent").value(m->coinsSpent);
     w.endObject();
 }
 

@@ -290,7 +290,10 @@ void GameScene::stopUpdateTime() { unschedule("updateTime"); }
 
 void GameScene::updateCoins(int n) {
     GameModel* model = GameModel::shareModel();
-    model->coins = core::saturatingSub(model->coins, n);
+    if (n >= 0)
+        core::takeCoins(*model, n);  // counted as spent
+    else
+        core::creditCoins(*model, core::saturatingSub(0, n));
     if (GameScene* scene = currentGameScene) scene->showCoins();
     model->commitSave();
     if (GameScene* scene = currentGameScene; scene && n < 0) scene->rewardLanded();

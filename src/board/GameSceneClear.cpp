@@ -54,7 +54,7 @@ core::MoveResult GameScene::takeMove(const core::Move& move) {
     }
     GameModel* model = GameModel::shareModel();
     if (result.coinsSpent) {
-        model->coins = core::saturatingSub(model->coins, result.coinsSpent);
+        core::takeCoins(*model, result.coinsSpent);
         showCoins();
     }
     commitMove(result);

@@ -59,7 +59,7 @@ void MoveMode::showOutcome() { continueOrEnd(*this, state.over, [this] { isEndGa
 
 void MoveMode::commitMove(const core::MoveResult&) {
     GameModel* model = GameModel::shareModel();
-    if (state.over) recordQuickGame(core::Mode::Moves, state.score);
+    if (state.over) recordQuickGame(*currentMode(), state.score);
 }
 
 void MoveMode::isEndGame() { showQuickResults(); }

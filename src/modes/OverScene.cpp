@@ -110,18 +110,18 @@ bool OverScene::init() {
     scoreLabel->runAction(RepeatForever::create(Sequence::create({ScaleTo::create(1, 1.8f), ScaleTo::create(1, 2)})));
     addChild(scoreLabel);
 
-    if (const ModeRow* mode = currentMode(); mode && mode->resultScore) showResults(*mode);
+    if (const ModeRow* mode = currentMode(); mode && mode->scores.last) showResults(*mode);
     AdUser::sharedUser()->showIntersAd();
     return true;
 }
 
 void OverScene::showResults(const ModeRow& mode) {
     GameModel* model = GameModel::shareModel();
-    const int score = model->*mode.resultScore;
+    const int score = model->*mode.scores.last;
     // The classic title names the stage that was failed; the others name no number.
     titleLabel->setString(formatText(mode.resultsTitle, model->tempStage));
     scoreLabel->setString(formatText("%d", score));
-    const int reward = core::resultsReward(mode.rules, score);
+    const int reward = rewardOf(mode, score);
     if (reward > 0 && model->lastIsNewBest) showNewBest();
     if (reward > 0)
         startCoins(reward);
@@ -213,7 +213,7 @@ void OverScene::menuBackCallback(Ref*) {
 void OverScene::menuReplayCallback(Ref*) {
     playClick();
     // The same mode again; a classic game starts afresh at stage 1.
-    if (const ModeRow* mode = currentMode(); mode && mode->resultScore) fadeToScene(mode->newGame());
+    if (const ModeRow* mode = currentMode(); mode && mode->scores.last) fadeToScene(mode->newGame());
 }
 
 void OverScene::menuCenterCallback(Ref*) {

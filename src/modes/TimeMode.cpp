@@ -69,7 +69,7 @@ void TimeMode::showOutcome() {
 
 void TimeMode::commitMove(const core::MoveResult&) {
     GameModel* model = GameModel::shareModel();
-    if (state.over) recordQuickGame(core::Mode::Timed, state.score);
+    if (state.over) recordQuickGame(*currentMode(), state.score);
 }
 
 void TimeMode::isEndGame() { showQuickResults(); }
