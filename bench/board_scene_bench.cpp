@@ -38,6 +38,12 @@ struct Scene {
     }
 };
 
+// A cell emptied by hand: its tile stays (clearTiles frees it) and shows
+// no colour, so the board reads the cell as empty.
+void emptyCell(GameScene* s, int row, int col) {
+    if (ChessSprite* t = s->boardStars[row][col]) t->type = 0;
+}
+
 // The scene replays the falls and the close-up of the move it shows: here
 // those of its board as it has been emptied by hand.
 void showsResultOfItsBoard(GameScene* s) {
@@ -93,7 +99,7 @@ void BM_SceneGravityHalfBoard(benchmark::State& state) {
         state.PauseTiming();
         sc.fill(2);
         for (int r = 0; r < 5; ++r)
-            for (int c = 0; c < 10; ++c) s->board[r][c] = 0;
+            for (int c = 0; c < 10; ++c) emptyCell(s, r, c);
         state.ResumeTiming();
         showsResultOfItsBoard(s);
         s->dropStar();
@@ -115,7 +121,7 @@ void BM_SceneCompactionHalfBoard(benchmark::State& state) {
         state.PauseTiming();
         sc.fill(3);
         for (int r = 0; r < 10; ++r)
-            for (int c = 0; c < 5; ++c) s->board[r][c] = 0;
+            for (int c = 0; c < 5; ++c) emptyCell(s, r, c);
         state.ResumeTiming();
         showsResultOfItsBoard(s);
         s->leftStar();
@@ -152,7 +158,7 @@ void BM_SceneMoveOnFullBoard(benchmark::State& state) {
         }
         state.ResumeTiming();
         const core::CellList group = core::findGroup(s->coreBoard(), best / 10, best % 10);
-        for (uint8_t c : group) s->board[c / 10][c % 10] = 0;
+        for (uint8_t c : group) emptyCell(s, c / 10, c % 10);
         cleared += long(group.size());
         showsResultOfItsBoard(s);
         s->dropStar();

@@ -31,6 +31,10 @@ public:
     Rect rect() const { return getBoundingBox(); }
     // Name of the frame shown when not pressed ("btn_pause_n.png").
     virtual std::string normalImageName() const { return ""; }
+    // What the button is for, as a number its user gives it (0: none), so
+    // that keys find it whatever picture it shows.
+    void setRole(int role) { role_ = role; }
+    int role() const { return role_; }
     std::string className() const override { return "MenuItem"; }
 
 protected:
@@ -38,6 +42,7 @@ protected:
     Callback callback_;
     bool enabled_ = true;
     bool selected_ = false;
+    int role_ = 0;
 };
 
 class MenuItemSprite : public MenuItem {

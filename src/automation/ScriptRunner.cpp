@@ -175,7 +175,7 @@ bool ScriptRunner::solveBoard(const GameScene& play, int nodes, std::string& err
     Board board(10, 10);
     for (int r = 0; r < 10; ++r)
         for (int col = 0; col < 10; ++col) {
-            board.at(r, col) = uint8_t(play.board[r][col]);
+            board.at(r, col) = uint8_t(play.cell(r, col));
             if (r > 0 && board.at(r, col) != 0 && board.at(r - 1, col) == 0) {
                 error = "solve needs a settled board: stars are still falling";
                 return false;

@@ -77,6 +77,7 @@ void writeModel(JsonWriter& w) {
     w.key("padOffset").value(m->padOffset);
     w.key("popType").value(popType);
     w.key("hints").value(m->hints);
+    w.key("coinsSpent").value(m->coinsSpent);
     w.endObject();
 }
 
@@ -84,8 +85,10 @@ void writeSceneState(engine::Scene* scene, JsonWriter& w) {
     w.beginObject();
     if (auto* g = dynamic_cast<GameScene*>(scene)) {
 #define F(name) w.key(#name).value(g->name)
-        F(starSize); F(isBomb); F(isPaint); F(isDrop); F(dispelIndex); F(starScore);
-        F(dispelCount); F(dispelType); F(coinCount);
+        F(starSize); F(isBomb); F(isPaint); F(isDrop); F(dispelIndex);
+        w.key("starScore").value(g->starScore());
+        F(dispelCount); F(dispelType);
+        w.key("coinCount").value(g->coinCount());
 #undef F
         w.key("stars").value(int(g->starVector.size()));
     }
@@ -123,7 +126,7 @@ std::string dumpState(engine::Harness& h) {
         w.beginArray();
         for (int r = 0; r < 10; ++r) {
             w.beginArray();
-            for (int c = 0; c < 10; ++c) w.value(play->board[r][c]);
+            for (int c = 0; c < 10; ++c) w.value(play->cell(r, c));
             w.endArray();
         }
         w.endArray();

@@ -11,6 +11,7 @@
 #include "engine/platform/Device.h"
 #include "host/AdUser.h"
 #include "model/GameModel.h"
+#include "screen/ButtonRole.h"
 #include "screen/ModeTable.h"
 #include "screen/ScreenArt.h"
 #include "screen/Settings.h"
@@ -39,7 +40,6 @@ bool GameScene::init() {
     currentGameScene = this;
     isBomb = isPaint = false;
     dispelIndex = -1;
-    coinCount = model->coins;
 
     Size visible = Director::getInstance()->getVisibleSize();
     const float W = visible.width, H = visible.height;
@@ -70,6 +70,10 @@ bool GameScene::init() {
         p.item->setScale(pad ? p.padScale : p.scale);
         items.push_back(p.item);
     }
+    setRole(pause, ButtonRole::Pause);
+    setRole(bomb, ButtonRole::Bomb);
+    setRole(paintButton, ButtonRole::Paint);
+    setRole(store, ButtonRole::Store);
     bombItem = bomb;
     gameMenu = Menu::createWithArray(items);
     gameMenu->setPosition(0, 0);
@@ -84,7 +88,7 @@ bool GameScene::init() {
         tipLabel->setName("tipLabel");
         addChild(tipLabel, 0);
     }
-    coinsLabel = Label::createWithTTF(std::to_string(coinCount), settings::kFontFile, fontSize,
+    coinsLabel = Label::createWithTTF(std::to_string(model->coins), settings::kFontFile, fontSize,
                                       TextHAlignment::CENTER);
     if (coinsLabel) {
         coinsLabel->setAnchorPoint({1, 0.5f});
@@ -171,8 +175,6 @@ core::StarSource& GameScene::gameStars() {
 }
 
 void GameScene::drawStar(int rows, int cols) {
-    for (auto& row : board)
-        for (int& cell : row) cell = 0;
     const core::Board dealt = core::dealBoard(gameStars());
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) addStar(dealt.at(r, c), r, c);
@@ -184,7 +186,6 @@ ChessSprite* GameScene::addStar(int type, int row, int col) {
     ChessSprite* star = ChessSprite::create(type);
     if (!star) return nullptr;  // a missing frame has been reported; the cell stays empty
     boardStars[row][col] = star;
-    board[row][col] = type;
     starSize = star->getContentSize().width * tileScale();
     star->setPosition(cellPosition(row, col));
     addChild(star);
@@ -242,10 +243,7 @@ void GameScene::setBoard(const int types[10][10]) {
     }
     starVector.clear();
     for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 10; ++c) {
-            board[r][c] = 0;
-            boardStars[r][c] = nullptr;
-        }
+        for (int c = 0; c < 10; ++c) boardStars[r][c] = nullptr;
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c)
             if (types[r][c] >= 1 && types[r][c] <= 5) {
@@ -291,7 +289,10 @@ void GameScene::stopUpdateTime() { unschedule("updateTime"); }
 
 void GameScene::updateCoins(int n) {
     GameModel* model = GameModel::shareModel();
-    model->coins = core::saturatingSub(model->coins, n);
+    if (n >= 0)
+        core::takeCoins(*model, n);  // counted as spent
+    else
+        core::creditCoins(*model, core::saturatingSub(0, n));
     if (GameScene* scene = currentGameScene) scene->showCoins();
     model->commitSave();
     if (GameScene* scene = currentGameScene; scene && n < 0) scene->rewardLanded();
@@ -299,10 +300,11 @@ void GameScene::updateCoins(int n) {
 
 void GameScene::showCoins() {
     const int coins = GameModel::shareModel()->coins;
-    coinCount = coins;
     state.coins = coins;
     if (coinsLabel) coinsLabel->setString(std::to_string(coins));
 }
+
+int GameScene::coinCount() const { return GameModel::shareModel()->coins; }
 
 // --- helpers ------------------------------------------------------------------------
 bool GameScene::containsStar(const std::vector<ChessSprite*>& list, ChessSprite* s) const {

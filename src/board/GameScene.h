@@ -104,6 +104,12 @@ public:
 
     // The board as it is shown (the play state's board once a move has settled).
     core::Board coreBoard() const;
+    // The colour of the tile shown in (row, col), 0 for an empty cell.
+    int cell(int row, int col) const;
+    // The player's coins, as the model keeps them.
+    int coinCount() const;
+    // The points each star of the group being cleared adds (0 for a bomb).
+    int starScore() const { return shown.starPoints; }
 
     // --- the play core ----------------------------------------------------------
     // What a tap on the star of (row, col) does: clears its group, or uses the
@@ -124,17 +130,14 @@ public:
 
     // Members, in declaration order.
     ChessSprite* boardStars[10][10] = {};
-    int board[10][10] = {};
     ChessSprite* paintStar = nullptr;
     float starSize = 0;
     bool isBomb = false;
     bool isPaint = false;
     bool isDrop = false;
     int dispelIndex = -1;
-    int starScore = 0;
     int dispelCount = 0;
     int dispelType = 0;
-    int coinCount = 0;
     engine::Label* coinsLabel = nullptr;
     engine::Label* tipLabel = nullptr;
     engine::Menu* gameMenu = nullptr;

@@ -27,7 +27,7 @@ bool GameScene::touchBegan(Touch* touch, Event*) {
 
 void GameScene::tapCell(int row, int col) {
     if (!core::Board::inside(row, col)) return;
-    ChessSprite* hit = board[row][col] ? boardStars[row][col] : nullptr;
+    ChessSprite* hit = cell(row, col) ? boardStars[row][col] : nullptr;
     if (isBomb || isPaint) {
         if (!hit) return;
         if (isBomb) {
@@ -54,7 +54,7 @@ core::MoveResult GameScene::takeMove(const core::Move& move) {
     }
     GameModel* model = GameModel::shareModel();
     if (result.coinsSpent) {
-        model->coins = core::saturatingSub(model->coins, result.coinsSpent);
+        core::takeCoins(*model, result.coinsSpent);
         showCoins();
     }
     commitMove(result);
@@ -71,7 +71,6 @@ void GameScene::showClear(const core::MoveResult& result) {
     releaseSelected();
     selectCells(result.cleared);
     gameEnable(false);
-    starScore = result.starPoints;
     const size_t n = selectedStars.size();
     auto* step = Sequence::create({CallFunc::create([this] { dispelChess(); }), DelayTime::create(0.06f)});
     Action* clearing = Repeat::create(step, unsigned(n + 1));
@@ -88,7 +87,17 @@ void GameScene::selectCells(const core::CellList& cells) {
     }
 }
 
-core::Board GameScene::coreBoard() const { return core::Board::fromArray(board); }
+core::Board GameScene::coreBoard() const {
+    int types[10][10];
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) types[r][c] = cell(r, c);
+    return core::Board::fromArray(types);
+}
+
+int GameScene::cell(int row, int col) const {
+    const ChessSprite* t = boardStars[row][col];
+    return t ? t->type : 0;
+}
 
 void GameScene::dispelChess() {
     GameModel* model = GameModel::shareModel();
@@ -99,7 +108,6 @@ void GameScene::dispelChess() {
         ChessSprite* s = selectedStars[dispelIndex];
         createParticle(s->getPosition(), s->type);
         dispelType = s->type;
-        board[s->row][s->col] = 0;
         s->type = 0;
         removeStar(s);  // selectedStars keeps it alive until the group is done
         scoreAction();
@@ -165,10 +173,6 @@ void GameScene::replayShifts(const core::ShiftList& shifts) {
 
 void GameScene::dropStar() {
     // The stars above the cleared cells fall as the move's result says.
-    for (const core::Fall& f : shown.falls) {
-        board[f.toRow][f.col] = board[f.fromRow][f.col];
-        board[f.fromRow][f.col] = 0;
-    }
     replayFalls(shown.falls);
     isDrop = !shown.falls.empty();
     const float delay = isDrop ? 0.2f : 0;
@@ -182,11 +186,6 @@ void GameScene::dropStar() {
 }
 
 void GameScene::leftStar() {
-    for (const core::Shift& s : shown.shifts)
-        for (int row = 0; row < s.height; ++row) {
-            board[row][s.toCol] = board[row][s.fromCol];
-            board[row][s.fromCol] = 0;
-        }
     replayShifts(shown.shifts);
     gameEnable(true);
     isEndGame();

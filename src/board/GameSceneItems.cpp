@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "host/AdUser.h"
 #include "model/GameModel.h"
+#include "screen/ButtonRole.h"
 #include "screen/Router.h"
 #include "screen/ScreenArt.h"
 
@@ -23,7 +24,7 @@ using core::kPaintCost;
 
 void GameScene::menuBombCallback(Ref*) {
     playClick();
-    if (coinCount < kBombCost) {
+    if (coinCount() < kBombCost) {
         AdUser::sharedUser()->showRewardedAd();
         return;
     }
@@ -54,7 +55,6 @@ void GameScene::useBomb(ChessSprite* t) {
     GameModel::shareModel()->playEffect("s_clear.mp3");
     for (ChessSprite* s : selectedStars) {
         createParticle(s->getPosition(), s->type);
-        board[s->row][s->col] = 0;
         s->type = 0;
         removeStar(s);
     }
@@ -67,7 +67,7 @@ void GameScene::useBomb(ChessSprite* t) {
 
 void GameScene::menuPaintCallback(Ref*) {
     playClick();
-    if (coinCount < kPaintCost) {
+    if (coinCount() < kPaintCost) {
         AdUser::sharedUser()->showRewardedAd();
         return;
     }
@@ -80,7 +80,7 @@ void GameScene::menuPaintCallback(Ref*) {
 }
 
 void GameScene::pickPaintStar(ChessSprite* t) {
-    if (coinCount < kPaintCost) {  // spent elsewhere since it was armed (the limit item)
+    if (coinCount() < kPaintCost) {  // spent elsewhere since it was armed (the limit item)
         isPaint = false;
         paintCancel();
         AdUser::sharedUser()->showRewardedAd();
@@ -172,6 +172,7 @@ void GameScene::paint(const Vec2& panelPosition, const Vec2& starPosition) {
     }
     if (auto* back = MenuItemSprite::createWithFrames("btn_back_n.png", "btn_back_c.png",
                                                       [this](Ref* s) { menuCancelCallback(s); })) {
+        setRole(back, ButtonRole::Back);
         back->setPosition(size.width - back->getContentSize().width + 16, size.height / 2);
         back->setScale(0.85f);
         Menu* menu = Menu::create({back});
@@ -208,7 +209,6 @@ void GameScene::menuStarCallback(Ref* sender) {
     }
     shown = result;
     paintStar->changeType(type);
-    board[paintStar->row][paintStar->col] = type;
     isPaint = false;
     setTipText(formatText(TextId::PaintCost, kPaintCost));
     if (GameScene* scene = currentGameScene) {

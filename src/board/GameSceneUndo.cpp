@@ -5,6 +5,7 @@
 #include "core/Progress.h"
 #include "host/AdUser.h"
 #include "model/GameModel.h"
+#include "screen/ButtonRole.h"
 #include "screen/ScreenArt.h"
 
 using namespace engine;
@@ -21,6 +22,7 @@ void GameScene::addUndoButton(float x, float y, float scale) {
     undoItem = MenuItemSprite::createWithFrames("btn_undo_n.png", "btn_undo_c.png",
                                                 [this](Ref* s) { menuUndoCallback(s); });
     if (!undoItem) return;  // the missing frame has been reported
+    setRole(undoItem, ButtonRole::Undo);
     if (Sprite* dimmed = Sprite::createWithSpriteFrameName("btn_undo_n.png")) {
         dimmed->setOpacity(kDimmed);
         undoItem->setDisabledImage(dimmed);

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/nodes/ScrollView.h"
 #include "model/GameModel.h"
+#include "screen/ButtonRole.h"
 #include "ui/LevelScene.h"
 #include "ui/LevelSprite.h"
 #include "ui/PopLayer.h"
@@ -28,17 +29,17 @@ bool inside(const Node* n, const Node* ancestor) {
     return false;
 }
 
-// The frame of the button a screen (or its open panel) starts on.
-std::string startFrame(Scene* scene, Node* panel) {
+// The role of the button a screen (or its open panel) starts on.
+ButtonRole startRole(Scene* scene, Node* panel) {
     GameModel* model = GameModel::shareModel();
     const std::string name = panel ? panel->className() : scene->className();
     if (auto* pop = dynamic_cast<PopLayer*>(panel))
-        return pop->popType == PopLayer::kQuestion && !pop->isRetry ? "btn_tick_n.png" : "btn_close_n.png";
-    if (name == "PauseLayer") return "btn_continue_n.png";
-    if (name == "WinLayer") return model->levelStars != 0 ? "btn_next_n.png" : "btn_replay_n.png";
-    if (name == "OverScene") return "btn_replay_n.png";
-    if (name == "MenuScene") return "btn_play_" + std::to_string(model->language) + "_n.png";
-    return "";
+        return pop->popType == PopLayer::kQuestion && !pop->isRetry ? ButtonRole::Yes : ButtonRole::No;
+    if (name == "PauseLayer") return ButtonRole::Resume;
+    if (name == "WinLayer") return model->levelStars != 0 ? ButtonRole::Next : ButtonRole::Replay;
+    if (name == "OverScene") return ButtonRole::Replay;
+    if (name == "MenuScene") return ButtonRole::Play;
+    return ButtonRole::None;
 }
 
 // Scrolls the level selection so that the tile's row is in its window.
@@ -117,9 +118,10 @@ std::vector<FocusTarget> focusTargets(Scene* scene) {
         addLevelTiles(levels, out);
     else if (auto* play = dynamic_cast<GameScene*>(scene))
         addCells(play, out);
-    const std::string start = startFrame(scene, panel);
+    const ButtonRole start = startRole(scene, panel);
+    if (start == ButtonRole::None) return out;
     for (FocusTarget& t : out)
-        if (!start.empty() && t.name == start) t.start = kStart;
+        if (auto* item = dynamic_cast<MenuItem*>(t.node.get()); item && roleOf(*item) == start) t.start = kStart;
     return out;
 }
 

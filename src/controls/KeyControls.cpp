@@ -13,6 +13,7 @@
 #include "engine/nodes/Menu.h"
 #include "host/HostOverlay.h"
 #include "model/GameModel.h"
+#include "screen/ButtonRole.h"
 #include "screen/GameText.h"
 #include "screen/ModeTable.h"
 #include "screen/ScreenArt.h"
@@ -33,17 +34,16 @@ bool visibleWithAncestors(const Node* n) {
     return true;
 }
 
-MenuItem* findButton(Node* n, const std::string& frame) {
+MenuItem* findButton(Node* n, ButtonRole role) {
     if (!n) return nullptr;
     if (auto* item = dynamic_cast<MenuItem*>(n)) {
         auto* menu = dynamic_cast<Menu*>(item->getParent());
-        if (menu && menu->isEnabled() && item->isEnabled() && item->normalImageName() == frame &&
-            visibleWithAncestors(item))
+        if (menu && menu->isEnabled() && item->isEnabled() && roleOf(*item) == role && visibleWithAncestors(item))
             return item;
         return nullptr;  // not inside items
     }
     for (Node* child : n->getChildren())
-        if (MenuItem* found = findButton(child, frame)) return found;
+        if (MenuItem* found = findButton(child, role)) return found;
     return nullptr;
 }
 
@@ -57,20 +57,20 @@ void goBack(Scene* scene) {
         return;
     }
     if (isClass(panel, "PauseLayer")) {
-        pressButton(panel, "btn_continue_n.png");
+        pressButton(panel, ButtonRole::Resume);
         return;
     }
     if (panel) return;  // a dialog waits for its answer
-    if (isClass(scene, "LevelScene")) pressButton(scene, "btn_exit_n.png");
-    else pressButton(scene, "btn_pause_n.png");  // a board pauses (only play scenes have it)
+    if (isClass(scene, "LevelScene")) pressButton(scene, ButtonRole::Back);
+    else pressButton(scene, ButtonRole::Pause);  // a board pauses (only play scenes have it)
 }
 
 // The controller's Start: pause and resume.
 
 void pauseOrResume(Scene* scene) {
     Node* panel = openPanel(scene);
-    if (isClass(panel, "PauseLayer")) pressButton(panel, "btn_continue_n.png");
-    else if (!panel) pressButton(scene, "btn_pause_n.png");
+    if (isClass(panel, "PauseLayer")) pressButton(panel, ButtonRole::Resume);
+    else if (!panel) pressButton(scene, ButtonRole::Pause);
 }
 
 // M: the sound button on the screen if there is one (even on the folded
@@ -78,11 +78,11 @@ void pauseOrResume(Scene* scene) {
 // says what it is now.
 void switchSoundButton(Scene* scene) {
     GameModel* model = GameModel::shareModel();
-    const char* frame = model->sound ? "btn_sound_n.png" : "btn_sound_c.png";
+    constexpr ButtonRole sound = ButtonRole::Sound;
     Node* panel = openPanel(scene);
-    if (isClass(panel, "PauseLayer") && pressButton(panel, frame)) return;
-    if (!panel && pressButton(scene, frame)) return;
-    if (isClass(scene, "MenuScene") && pressButton(scene, frame)) return;  // under the rating request
+    if (isClass(panel, "PauseLayer") && pressButton(panel, sound)) return;
+    if (!panel && pressButton(scene, sound)) return;
+    if (isClass(scene, "MenuScene") && pressButton(scene, sound)) return;  // under the rating request
     model->sound = !model->sound;
     model->commitSave();
 }
@@ -126,8 +126,8 @@ void tapCloseOf(host::HostOverlay* overlay) {
     touches->queueTouchEnded(7002, c);
 }
 
-bool pressButton(Node* within, const char* frame) {
-    MenuItem* item = findButton(within, frame);
+bool pressButton(Node* within, ButtonRole role) {
+    MenuItem* item = findButton(within, role);
     if (!item) return false;
     item->activate();
     return true;
@@ -147,13 +147,13 @@ bool handleKey(const KeyEvent& e) {
         return true;
     case key::Backspace:
     case key::PadY:
-        if (GameScene* play = freeBoard(scene); play && !e.repeat) pressButton(play, "btn_undo_n.png");
+        if (GameScene* play = freeBoard(scene); play && !e.repeat) pressButton(play, ButtonRole::Undo);
         return true;
     case key::letter('z'):
         if (!e.ctrl) return false;
         if (GameScene* play = freeBoard(scene); play && !e.repeat) {
             if (e.shift) play->redoMove();
-            else pressButton(play, "btn_undo_n.png");
+            else pressButton(play, ButtonRole::Undo);
         }
         return true;
     case key::letter('y'):

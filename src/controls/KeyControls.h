@@ -15,6 +15,8 @@ class Scene;
 
 namespace host { class HostOverlay; }
 
+enum class ButtonRole;
+
 namespace controls {
 
 void installKeyControls();
@@ -29,8 +31,8 @@ engine::Node* openPanel(engine::Scene* scene);
 // A tap on the close button of the desktop host's advert or leaderboard.
 void tapCloseOf(host::HostOverlay* overlay);
 
-// Presses the enabled button showing `frame` under `within` as a tap would;
-// false when there is none.
-bool pressButton(engine::Node* within, const char* frame);
+// Presses the visible, enabled button of `role` under `within` as a tap
+// would; false when there is none.
+bool pressButton(engine::Node* within, ButtonRole role);
 
 }  // namespace controls

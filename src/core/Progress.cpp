@@ -7,22 +7,27 @@ namespace core {
 
 bool spendCoins(Progress& p, int price) {
     if (p.coins < price) return false;
-    p.coins -= price;
+    takeCoins(p, price);
     return true;
+}
+
+int takeCoins(Progress& p, int coins) {
+    const int taken = coins <= 0 ? 0 : coins < p.coins ? coins : p.coins;
+    p.coins -= taken;
+    p.coinsSpent = saturatingAdd(p.coinsSpent, taken);
+    return taken;
 }
 
 void creditCoins(Progress& p, int coins) { p.coins = saturatingAdd(p.coins, coins); }
 
 void creditRewardedAdvert(Progress& p) { creditCoins(p, kRewardedAdvertCoins); }
 
-bool recordQuickGame(Progress& p, Mode mode, int score) {
-    int& best = mode == Mode::Timed ? p.bestTimeScore : p.bestMoveScore;
-    int& last = mode == Mode::Timed ? p.lastTimeScore : p.lastMoveScore;
-    const bool newBest = score > best;
-    if (newBest) best = score;
-    last = score;
+bool recordFinishedGame(Progress& p, ScoreFields scores, int score, int reward) {
+    const bool newBest = scores.best && score > p.*scores.best;
+    if (newBest) p.*scores.best = score;
+    if (scores.last) p.*scores.last = score;
     // The reward is the player's the moment the game ends; the results only show it arrive.
-    creditCoins(p, resultsReward(mode, score));
+    creditCoins(p, reward);
     return newBest;
 }
 

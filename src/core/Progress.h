@@ -22,6 +22,7 @@ struct Progress {
     bool isContinue = false;  // a classic game waits to be continued
     bool isReview = false;    // the rating request was answered
     int coins = 0;
+    int coinsSpent = 0;  // every coin the player has ever spent
     int playCount = 0;
     // classic
     int stage = 0;
@@ -47,16 +48,26 @@ struct Progress {
 };
 
 // --- the wallet ---------------------------------------------------------------
+// Every coin leaves the wallet through one of these two, which count it as spent.
 // Takes `price` coins when there are enough; false leaves the wallet as it is.
 bool spendCoins(Progress& p, int price);
+// Takes up to `coins` (what a move already paid on the board, a host's
+// charge): the wallet never goes below 0. Returns the coins taken.
+int takeCoins(Progress& p, int coins);
 // Adds coins; a full purse stays full.
 void creditCoins(Progress& p, int coins);
 void creditRewardedAdvert(Progress& p);
 
-// --- timed and moves ----------------------------------------------------------
+// --- a mode's scores -----------------------------------------------------------
+// Where a mode keeps its scores in the progress: the best (null: none kept)
+// and the last game's (null: none kept).
+struct ScoreFields {
+    int Progress::*best = nullptr;
+    int Progress::*last = nullptr;
+};
 // A finished game: the best only rises on a higher score, the last is always
-// written, and the game's reward is credited. True when the score beat the best.
-bool recordQuickGame(Progress& p, Mode mode, int score);
+// written, and the game's `reward` is credited. True when the score beat the best.
+bool recordFinishedGame(Progress& p, ScoreFields scores, int score, int reward);
 
 // --- classic --------------------------------------------------------------------
 // A passed stage: `next` is the stage dealt after it, stored to be continued.

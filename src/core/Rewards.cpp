@@ -23,12 +23,4 @@ int movesRewardCoins(int score) {
     return coinsFromTable(kUpTo, score);
 }
 
-int resultsReward(Mode mode, int score) {
-    switch (mode) {
-        case Mode::Timed: return timedRewardCoins(score);
-        case Mode::Moves: return movesRewardCoins(score);
-        default: return 0;
-    }
-}
-
 }  // namespace core

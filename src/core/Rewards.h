@@ -10,7 +10,5 @@ namespace core {
 // Coins (1 to 10) a finished timed or moves game earns for its score.
 int timedRewardCoins(int score);
 int movesRewardCoins(int score);
-// The coins a finished game of `mode` earns: 0 in the modes without a reward.
-int resultsReward(Mode mode, int score);
 
 }  // namespace core

@@ -15,9 +15,9 @@ DesktopHost::DesktopHost(Options options)
     : options_(std::move(options)), leaderboard_(options_.dataDir), pages_(options_.opener, options_.pageClock) {
     leaderboard_.holdOneTotal(settings::kBoardAdventure);  // the stars won so far, uploaded after every win
     // The boards of the modes; others in the file are kept only up to a bound.
-    if (const ModeRow* rows = modeRows()) {
+    if (!modeRows().empty()) {
         std::set<std::string> shown;
-        for (int i = 0; i < kModeCount; ++i) shown.insert(rows[i].leaderboard);
+        for (const ModeRow& row : modeRows()) shown.insert(row.leaderboard);
         leaderboard_.setKnownBoards(std::move(shown));
     }
 }
@@ -31,8 +31,7 @@ DesktopHost::~DesktopHost() {
 std::vector<std::pair<std::string, std::string>> DesktopHost::boardSections() {
     // The modes under the names the main menu gives them, in its order.
     std::vector<std::pair<std::string, std::string>> sections;
-    for (int i = 0; i < kModeCount; ++i)
-        sections.emplace_back(modeRows()[i].leaderboard, hostText(modeRows()[i].boardName));
+    for (const ModeRow& row : modeRows()) sections.emplace_back(row.leaderboard, hostText(row.boardName));
     return sections;
 }
 

@@ -60,6 +60,7 @@ void GameModel::forEachStored(Visit&& visit) {
     visit(Key{"dailyStreak"}, daily.streak, 0);
     visit(Key{"dailyLast"}, daily.lastDay, 0);
     for (int i = 0; i < core::daily::kHistoryDays; ++i) visit(Key{"daily%d", i}, daily.days[size_t(i)], 0);
+    visit(Key{"coinsSpent"}, coinsSpent, 0);  // a save from before it was kept: 0
 }
 
 namespace {
@@ -145,6 +146,7 @@ void GameModel::loadGame() {
     });
 
     clampStored("coins", coins, 0, INT_MAX);
+    clampStored("coinsSpent", coinsSpent, 0, INT_MAX);
     clampStored("playCount", playCount, 0, INT_MAX);
     clampStored("currLevel", currLevel, 0, kLevels - 1);
     clampStored("level", level, 0, kLevels - 1);

@@ -28,7 +28,8 @@ public:
     static void waitForSaves();
 
     // Every stored field in store order, booleans as 0 and 1.
-    static constexpr int kStoredCount = 16 + 100 + 120 + 1 + 3 + core::daily::kHistoryDays;  // "hints", the daily record
+    // "hints", the daily record, "coinsSpent"
+    static constexpr int kStoredCount = 16 + 100 + 120 + 1 + 3 + core::daily::kHistoryDays + 1;
     struct StoredValues {
         std::array<int, kStoredCount> values{};
         bool operator==(const StoredValues&) const = default;

@@ -106,7 +106,7 @@ void DailyMode::commitMove(const core::MoveResult& result) {
 }
 
 void DailyMode::scoreAction() {
-    score = core::saturatingAdd(score, starScore);
+    score = core::saturatingAdd(score, starScore());
     setLabelText(scoreLabel, formatText("%d", score));
 }
 

@@ -16,6 +16,7 @@
 #include "screen/Router.h"
 #include "screen/ScreenArt.h"
 #include "screen/ScreenText.h"
+#include "screen/ButtonRole.h"
 
 using namespace engine;
 
@@ -45,6 +46,9 @@ bool DailyResults::init() {
     auto* center = button("btn_center", &DailyResults::menuCenterCallback);
     soundItem = MenuItemSprite::createWithFrames(soundFrame(), "btn_sound_c.png",
                                                  [this](Ref* s) { menuSoundCallback(s); });
+    setRole(back, ButtonRole::Back);
+    setRole(replay, ButtonRole::Replay);
+    setRole(soundItem, ButtonRole::Sound);
     auto* watch = button("btn_watch", &DailyResults::menuWatchCallback);
     auto* share = button("btn_share", &DailyResults::menuShareCallback);
     titleLabel = centredLabel(formatText(TextId::DailyResultsTitle, date.year, date.month, date.day), large);

@@ -11,6 +11,7 @@
 #include "model/GameModel.h"
 #include "modes/LevelData.h"
 #include "modes/WinLayer.h"
+#include "screen/ButtonRole.h"
 #include "screen/ScreenArt.h"
 #include "screen/ScreenText.h"
 #include "screen/Settings.h"
@@ -71,6 +72,7 @@ bool LevelMode::init() {
         else
             item->setCallback([this](Ref* sender) { menuAddMoveCallback(sender); });
         item->setScale(0.64f);
+        setRole(item, ButtonRole::Limit);
     }
 
     GameScene::sceneEnable(false);
@@ -355,7 +357,7 @@ void LevelMode::placeGoalLine() {
     constexpr float kGap = 32;
     float left = 0;
     for (Node* n : gameMenu->getChildren())
-        if (auto* item = dynamic_cast<MenuItem*>(n); item && item->normalImageName() == "btn_pause_n.png")
+        if (auto* item = dynamic_cast<MenuItem*>(n); item && roleOf(*item) == ButtonRole::Pause)
             left = item->getBoundingBox().maxX();
     const float from = left + kGap, to = undoItem->getBoundingBox().minX() - kGap;
     if (to <= from) return;

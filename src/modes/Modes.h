@@ -2,11 +2,13 @@
 // program's entry hands them to it at start-up.
 #pragma once
 
+#include <span>
+
 #include "screen/ModeTable.h"
 
 namespace modes {
 
-// kModeCount rows in the menu's order: classic, timed, moves, adventure, daily.
-const ModeRow* rows();
+// The rows in the menu's order: classic, timed, moves, adventure, daily.
+std::span<const ModeRow> rows();
 
 }  // namespace modes

@@ -50,7 +50,7 @@ void MoveMode::updateMoves() {
 }
 
 void MoveMode::scoreAction() {
-    score = core::saturatingAdd(score, starScore);
+    score = core::saturatingAdd(score, starScore());
     setLabelText(scoreLabel, std::to_string(score));
 }
 
@@ -63,7 +63,7 @@ void MoveMode::showOutcome() { continueOrEnd(*this, state.over, [this] { isEndGa
 
 void MoveMode::commitMove(const core::MoveResult&) {
     GameModel* model = GameModel::shareModel();
-    if (state.over) recordQuickGame(core::Mode::Moves, state.score);
+    if (state.over) recordQuickGame(*currentMode(), state.score);
 }
 
 void MoveMode::isEndGame() { showQuickResults(); }

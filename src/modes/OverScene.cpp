@@ -14,6 +14,7 @@
 #include "screen/ScreenArt.h"
 #include "screen/ScreenText.h"
 #include "screen/Settings.h"
+#include "screen/ButtonRole.h"
 
 using namespace engine;
 
@@ -49,6 +50,9 @@ bool OverScene::init() {
     soundItem = MenuItemSprite::createWithFrames(soundFrame(), "btn_sound_c.png",
                                                  [this](Ref* s) { menuSoundCallback(s); });
     storeItem = MenuItemSprite::createWithFrames("btn_store_n.png", "btn_store_c.png", nullptr);
+    setRole(back, ButtonRole::Back);
+    setRole(replay, ButtonRole::Replay);
+    setRole(soundItem, ButtonRole::Sound);
     coinsLabel = centredLabel(formatText("%d", model->coins), small);
     titleLabel = centredLabel(englishText(TextId::ModeClassic), large);
     scoreLabel = centredLabel("0", large);
@@ -106,18 +110,18 @@ bool OverScene::init() {
     scoreLabel->runAction(RepeatForever::create(Sequence::create({ScaleTo::create(1, 1.8f), ScaleTo::create(1, 2)})));
     addChild(scoreLabel);
 
-    if (const ModeRow* mode = currentMode(); mode && mode->resultScore) showResults(*mode);
+    if (const ModeRow* mode = currentMode(); mode && mode->scores.last) showResults(*mode);
     AdUser::sharedUser()->showIntersAd();
     return true;
 }
 
 void OverScene::showResults(const ModeRow& mode) {
     GameModel* model = GameModel::shareModel();
-    const int score = model->*mode.resultScore;
+    const int score = model->*mode.scores.last;
     // The classic title names the stage that was failed; the others name no number.
     titleLabel->setString(formatText(mode.resultsTitle, model->tempStage));
     scoreLabel->setString(formatText("%d", score));
-    const int reward = core::resultsReward(mode.rules, score);
+    const int reward = rewardOf(mode, score);
     if (reward > 0 && model->lastIsNewBest) showNewBest();
     if (reward > 0)
         startCoins(reward);
@@ -209,7 +213,7 @@ void OverScene::menuBackCallback(Ref*) {
 void OverScene::menuReplayCallback(Ref*) {
     playClick();
     // The same mode again; a classic game starts afresh at stage 1.
-    if (const ModeRow* mode = currentMode(); mode && mode->resultScore) fadeToScene(mode->newGame());
+    if (const ModeRow* mode = currentMode(); mode && mode->scores.last) fadeToScene(mode->newGame());
 }
 
 void OverScene::menuCenterCallback(Ref*) {

@@ -90,9 +90,10 @@ void continueOrEnd(GameScene& scene, bool gameOver, std::function<void()> end) {
     scene.runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create(std::move(end))}));
 }
 
-void recordQuickGame(core::Mode mode, int score) {
+void recordQuickGame(const ModeRow& mode, int score) {
     GameModel* model = GameModel::shareModel();
-    model->lastIsNewBest = core::recordQuickGame(*model, mode, score);  // for the results to say so
+    // for the results to say so
+    model->lastIsNewBest = core::recordFinishedGame(*model, mode.scores, score, rewardOf(mode, score));
 }
 
 void showQuickResults() {

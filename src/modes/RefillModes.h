@@ -9,6 +9,7 @@
 #include "engine/nodes/Label.h"
 #include "core/PlayState.h"
 #include "screen/GameText.h"
+#include "screen/ModeTable.h"
 
 class GameScene;
 
@@ -32,9 +33,9 @@ void runStartBanner(GameScene& scene, float width, float height, TextId banner, 
 // when it is over, leave input off and call `end` after 0.5 s.
 void continueOrEnd(GameScene& scene, bool gameOver, std::function<void()> end);
 
-// A finished game's scores and reward in the player's progress; the model
-// notes whether the score was a new best, for the results.
-void recordQuickGame(core::Mode mode, int score);
+// A finished game of `mode`: its scores and reward in the player's progress;
+// the model notes whether the score was a new best, for the results.
+void recordQuickGame(const ModeRow& mode, int score);
 
 // Replaces the running scene with the results through a 0.5 s fade.
 void showQuickResults();

@@ -120,7 +120,7 @@ void TargetMode::markReached() {
 }
 
 void TargetMode::scoreAction() {
-    score = core::saturatingAdd(score, starScore);
+    score = core::saturatingAdd(score, starScore());
     markReached();
     if (scoreLabel) scoreLabel->setString(formatText("%d", score));
 }

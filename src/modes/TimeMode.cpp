@@ -57,7 +57,7 @@ void TimeMode::updateTime(float) {
 }
 
 void TimeMode::scoreAction() {
-    score = core::saturatingAdd(score, starScore);
+    score = core::saturatingAdd(score, starScore());
     setLabelText(scoreLabel, std::to_string(score));
 }
 
@@ -73,7 +73,7 @@ void TimeMode::showOutcome() {
 
 void TimeMode::commitMove(const core::MoveResult&) {
     GameModel* model = GameModel::shareModel();
-    if (state.over) recordQuickGame(core::Mode::Timed, state.score);
+    if (state.over) recordQuickGame(*currentMode(), state.score);
 }
 
 void TimeMode::isEndGame() { showQuickResults(); }

@@ -10,6 +10,7 @@
 #include "screen/Router.h"
 #include "screen/ScreenArt.h"
 #include "screen/ScreenText.h"
+#include "screen/ButtonRole.h"
 
 using namespace engine;
 
@@ -77,18 +78,19 @@ void WinLayer::initLose() {
 void WinLayer::addButtons(bool withNext) {
     const float pw = panelSprite->getContentSize().width;
     std::vector<MenuItem*> items;
-    auto add = [&](const char* normal, const char* pressed, float x, MenuItem::Callback cb) {
+    auto add = [&](const char* normal, const char* pressed, ButtonRole role, float x, MenuItem::Callback cb) {
         MenuItemSprite* item = MenuItemSprite::createWithFrames(normal, pressed, std::move(cb));
         if (!item) return;
+        setRole(item, role);
         item->setPosition(x, 136);
         item->setScale(0.8f);
         items.push_back(item);
     };
-    add("btn_stage_n.png", "btn_stage_c.png", pw * (withNext ? 0.25f : 0.35f),
+    add("btn_stage_n.png", "btn_stage_c.png", ButtonRole::Back, pw * (withNext ? 0.25f : 0.35f),
         [this](Ref* s) { menuBackCallback(s); });
     if (withNext)
-        add("btn_next_n.png", "btn_next_c.png", pw * 0.5f, [this](Ref* s) { menuNextCallback(s); });
-    add("btn_replay_n.png", "btn_replay_c.png", pw * (withNext ? 0.75f : 0.65f),
+        add("btn_next_n.png", "btn_next_c.png", ButtonRole::Next, pw * 0.5f, [this](Ref* s) { menuNextCallback(s); });
+    add("btn_replay_n.png", "btn_replay_c.png", ButtonRole::Replay, pw * (withNext ? 0.75f : 0.65f),
         [this](Ref* s) { menuReplayCallback(s); });
     Menu* menu = Menu::createWithArray(items);
     menu->setPosition(0, 0);

@@ -4,18 +4,17 @@
 
 namespace {
 
-const ModeRow* table = nullptr;  // set once at start-up
+std::span<const ModeRow> table;  // set once at start-up
 
 }  // namespace
 
-void useModeRows(const ModeRow* rows) { table = rows; }
+void useModeRows(std::span<const ModeRow> rows) { table = rows; }
 
-const ModeRow* modeRows() { return table; }
+std::span<const ModeRow> modeRows() { return table; }
 
 const ModeRow* findMode(int gameMode) {
-    if (!table) return nullptr;
-    for (int i = 0; i < kModeCount; ++i)
-        if (table[i].gameMode == gameMode) return &table[i];
+    for (const ModeRow& row : table)
+        if (row.gameMode == gameMode) return &row;
     return nullptr;
 }
 

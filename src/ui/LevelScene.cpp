@@ -13,6 +13,7 @@
 #include "screen/Router.h"
 #include "screen/ScreenArt.h"
 #include "screen/ScreenText.h"
+#include "screen/ButtonRole.h"
 #include "ui/LevelSprite.h"
 
 using namespace engine;
@@ -66,6 +67,7 @@ bool LevelScene::init() {
 
     if (MenuItemSprite* exit = MenuItemSprite::createWithFrames("btn_exit_n.png", "btn_exit_c.png",
                                                                 [this](Ref* s) { menuBackCallback(s); })) {
+        setRole(exit, ButtonRole::Back);
         exit->setPosition(exit->getContentSize().width / 2, titleY + 6);
         exit->setScale(model->isPad ? 0.7f : 0.75f);
         Menu* menu = Menu::create({exit});

@@ -17,6 +17,7 @@
 #include "screen/ScreenText.h"
 #include "screen/Settings.h"
 #include "screen/StorePages.h"
+#include "screen/ButtonRole.h"
 #include "ui/PopLayer.h"
 
 using namespace engine;
@@ -54,27 +55,32 @@ bool MenuScene::init() {
     Sprite* shine = imageOrEmpty(Sprite::create("bg_shine.png"));
     Sprite* logo = imageOrEmpty(Sprite::create("f_logo.png"));
     auto* play = MenuItemSprite::createWithFrames(playN, playC, [this](Ref* s) { menuStartCallback(s); });
+    setRole(play, ButtonRole::Play);
     modeToggles.clear();
-    for (int i = 0; i < kModeCount; ++i) {
-        const int mode = modeRows()[i].gameMode;
-        modeToggles.push_back(makeToggle(modeRows()[i].toggleFrames, [this, mode](Ref*) { chooseMode(mode); }));
+    const std::span<const ModeRow> rows = modeRows();
+    if (rows.empty()) return false;
+    for (const ModeRow& row : rows) {
+        const int mode = row.gameMode;
+        modeToggles.push_back(makeToggle(row.toggleFrames, [this, mode](Ref*) { chooseMode(mode); }));
         if (!modeToggles.back()) return false;
     }
+    // The toggles of the first four modes under their own names.
     MenuItemToggle** named[] = {&targetToggle, &timeToggle, &stepToggle, &levelToggle};
-    for (int i = 0; i < 4; ++i) *named[i] = modeToggles[size_t(i)];
+    for (size_t i = 0; i < std::size(named) && i < modeToggles.size(); ++i) *named[i] = modeToggles[i];
     showItem = MenuItemSprite::createWithFrames("btn_show_n.png", "btn_show_c.png", [this](Ref* s) { menuShowCallback(s); });
     setPanel = Sprite::create("bg_set.png");
     auto* center = MenuItemSprite::createWithFrames("btn_center_n.png", "btn_center_c.png",
                                                     [this](Ref* s) { menuCenterCallback(s); });
     soundItem = MenuItemSprite::createWithFrames(soundFrame(), "btn_sound_c.png", [this](Ref* s) { menuSoundCallback(s); });
+    setRole(soundItem, ButtonRole::Sound);
     // "More games" only where the build names the maker's page.
     const bool hasMore = !storePages().developer.empty();
     auto* more = hasMore ? MenuItemSprite::createWithFrames("btn_more_n.png", "btn_more_c.png",
                                                             [this](Ref* s) { menuMoreCallback(s); })
                          : nullptr;
     hintItem = MenuItemSprite::createWithFrames(hintFrame(), "btn_hint_c.png", [this](Ref* s) { menuHintCallback(s); });
-    modeLabel = centredLabel(text(modeRows()[0].title), 56);
-    descLabel = centredLabel(text(modeRows()[0].description), 56);
+    modeLabel = centredLabel(text(rows.front().title), 56);
+    descLabel = centredLabel(text(rows.front().description), 56);
     if (!play || !showItem || !setPanel || !center || !soundItem || (hasMore && !more) || !hintItem || !modeLabel ||
         !descLabel)
         return false;
@@ -100,11 +106,12 @@ bool MenuScene::init() {
     const float rowY = logo->getPositionY() - 696 + 0.9f * p;
     // The toggles stand evenly across the width; more than four are drawn
     // smaller so that they keep the gaps of four.
-    const float toggleScale = (wide ? 0.7f : 0.75f) * std::min(1.0f, 5.0f / float(kModeCount + 1));
-    for (int i = 0; i < kModeCount; ++i) {
-        modeToggles[size_t(i)]->setPosition(float(i + 1) / float(kModeCount + 1) * w, rowY);
-        modeToggles[size_t(i)]->setScale(toggleScale);
-        modeToggles[size_t(i)]->setSelectedIndex(i == 0 ? 0 : 1);
+    const float count = float(modeToggles.size());
+    const float toggleScale = (wide ? 0.7f : 0.75f) * std::min(1.0f, 5.0f / (count + 1));
+    for (size_t i = 0; i < modeToggles.size(); ++i) {
+        modeToggles[i]->setPosition(float(i + 1) / (count + 1) * w, rowY);
+        modeToggles[i]->setScale(toggleScale);
+        modeToggles[i]->setSelectedIndex(i == 0 ? 0 : 1);
     }
 
     const Size showSize = showItem->getContentSize();
@@ -171,7 +178,7 @@ void MenuScene::chooseMode(int mode) {
     playClick();
     const ModeRow* row = findMode(mode);
     if (!row) return;
-    for (int i = 0; i < kModeCount; ++i) modeToggles[size_t(i)]->setSelectedIndex(&modeRows()[i] == row ? 0 : 1);
+    for (size_t i = 0; i < modeToggles.size(); ++i) modeToggles[i]->setSelectedIndex(&modeRows()[i] == row ? 0 : 1);
     modeLabel->setString(text(row->title));
     descLabel->setString(text(row->description));
     for (Label* label : {modeLabel, descLabel}) {

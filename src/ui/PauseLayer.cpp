@@ -17,6 +17,7 @@
 #include "screen/Router.h"
 #include "screen/ScreenArt.h"
 #include "screen/Settings.h"
+#include "screen/ButtonRole.h"
 #include "ui/PopLayer.h"
 
 using namespace engine;
@@ -75,6 +76,10 @@ bool PauseLayer::buildButtons(float w, float p, bool wide) {
                                                     [this](Ref* s) { menuReplayCallback(s); });
     soundItem = MenuItemSprite::createWithFrames(soundFrame(), "btn_sound_c.png", [this](Ref* s) { menuSoundCallback(s); });
     if (!resume || !backItem || !replay || !soundItem) return false;
+    setRole(resume, ButtonRole::Resume);
+    setRole(backItem, ButtonRole::Back);
+    setRole(replay, ButtonRole::Replay);
+    setRole(soundItem, ButtonRole::Sound);
 
     const float row = 2.4f * heightOf(resume) - 1.2f * p;
     const float scale = wide ? 0.7f : 0.75f;

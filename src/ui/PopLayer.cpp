@@ -17,6 +17,7 @@
 #include "screen/ScreenText.h"
 #include "screen/Settings.h"
 #include "screen/StorePages.h"
+#include "screen/ButtonRole.h"
 
 using namespace engine;
 
@@ -54,6 +55,8 @@ bool PopLayer::buildQuestion() {
                                                    [this](Ref* s) { menuCloseCallback(s); });
     Label* question = centredLabel(englishText(TextId::QuestionMeasure), 48);
     if (!panel || !tick || !close || !question) return false;
+    setRole(tick, ButtonRole::Yes);
+    setRole(close, ButtonRole::No);
 
     addDialogPanel(this, panel);
     const Size ps = panel->getContentSize();
@@ -81,6 +84,8 @@ bool PopLayer::buildRating() {
     auto* close = MenuItemSprite::createWithFrames("btn_close_n.png", "btn_close_c.png",
                                                    [this](Ref* s) { menuLaterCallback(s); });
     if (!panel || !title || !message || !tick || !close) return false;
+    setRole(tick, ButtonRole::Yes);
+    setRole(close, ButtonRole::No);
 
     addDialogPanel(this, panel, 200);
     const Size ps = panel->getContentSize();
@@ -136,6 +141,8 @@ bool PopLayer::buildNewGame() {
                                                    [this](Ref* s) { menuKeepGameCallback(s); });
     Label* question = centredLabel(text(TextId::AskNewGame), 48);
     if (!panel || !tick || !close || !question) return false;
+    setRole(tick, ButtonRole::Yes);
+    setRole(close, ButtonRole::No);
     addDialogPanel(this, panel);
     const Size ps = panel->getContentSize();
     addAnswerButtons(panel, tick, close, 0.68f, 124, 0.65f);

@@ -37,19 +37,47 @@ TEST(Progress, ARetryCostsItsPriceAndGivesTheFailedStageBack) {
     EXPECT_EQ(p.stageScore, 6300);
 }
 
-TEST(Progress, AFinishedQuickGameRecordsItsScoresAndItsReward) {
+TEST(Progress, EveryCoinTakenIsCountedAsSpentAndTheWalletStaysAtOrAboveZero) {
+    Progress p;
+    p.coins = kRetryPrice + 2;
+    p.tempStage = 4;
+    EXPECT_TRUE(retryFailedStage(p));
+    EXPECT_EQ(p.coinsSpent, kRetryPrice);
+    EXPECT_FALSE(spendCoins(p, 3)) << "two coins do not pay three";
+    EXPECT_EQ(p.coins, 2);
+    EXPECT_EQ(p.coinsSpent, kRetryPrice);
+    EXPECT_EQ(takeCoins(p, 3), 2) << "only what the wallet holds";
+    EXPECT_EQ(p.coins, 0);
+    EXPECT_EQ(takeCoins(p, -4), 0);
+    EXPECT_EQ(p.coins, 0);
+    EXPECT_EQ(p.coinsSpent, kRetryPrice + 2);
+    creditRewardedAdvert(p);
+    EXPECT_EQ(p.coinsSpent, kRetryPrice + 2) << "a gift is no spending";
+    p.coinsSpent = INT_MAX - 1;
+    takeCoins(p, 5);
+    EXPECT_EQ(p.coinsSpent, INT_MAX);
+}
+
+TEST(Progress, AFinishedGameRecordsItsScoresAndItsReward) {
+    const ScoreFields timed{&Progress::bestTimeScore, &Progress::lastTimeScore};
+    const ScoreFields moves{&Progress::bestMoveScore, &Progress::lastMoveScore};
     Progress p;
     p.coins = 3;
     p.bestTimeScore = 5000;
-    EXPECT_FALSE(recordQuickGame(p, Mode::Timed, 1001));
+    EXPECT_FALSE(recordFinishedGame(p, timed, 1001, 4));
     EXPECT_EQ(p.bestTimeScore, 5000);
     EXPECT_EQ(p.lastTimeScore, 1001);
-    EXPECT_EQ(p.coins, 3 + timedRewardCoins(1001));
-    EXPECT_TRUE(recordQuickGame(p, Mode::Moves, 5601));
+    EXPECT_EQ(p.coins, 7);
+    EXPECT_TRUE(recordFinishedGame(p, moves, 5601, 10));
     EXPECT_EQ(p.bestMoveScore, 5601);
-    EXPECT_EQ(p.coins, 3 + timedRewardCoins(1001) + 10);
+    EXPECT_EQ(p.lastMoveScore, 5601);
+    EXPECT_EQ(p.bestTimeScore, 5000) << "only the mode's own fields";
+    EXPECT_EQ(p.coins, 17);
+    // A mode that keeps only its last score never has a new best.
+    EXPECT_FALSE(recordFinishedGame(p, {.last = &Progress::lastTargetScore}, 900, 0));
+    EXPECT_EQ(p.lastTargetScore, 900);
     p.coins = INT_MAX - 1;
-    recordQuickGame(p, Mode::Moves, 0);
+    recordFinishedGame(p, moves, 0, 10);
     EXPECT_EQ(p.coins, INT_MAX) << "a full purse stays full";
 }
 

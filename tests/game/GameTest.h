@@ -144,7 +144,7 @@ public:
     void leftStar() override { calls.push_back("leftStar"); GameScene::leftStar(); }
     void continueGame() override { calls.push_back("continueGame"); }
     void saveGame() override { calls.push_back("saveGame"); }
-    void scoreAction() override { calls.push_back("scoreAction"); points += starScore; }
+    void scoreAction() override { calls.push_back("scoreAction"); points += starScore(); }
     void updateMoves() override { calls.push_back("updateMoves"); }
     void levelTarget() override { calls.push_back("levelTarget"); }
     void isEndGame() override { calls.push_back("isEndGame"); }
@@ -156,12 +156,12 @@ protected:
     HookScene() = default;
 };
 
-// Every tile knows its cell, the arrays agree with the tiles, and (once the
+// Every tile knows its cell and has a colour, the cells agree with the tiles, and (once the
 // moves have ended) each tile stands on its cell.
 inline ::testing::AssertionResult boardAgrees(const GameScene& s, bool checkPositions = true) {
     int stars = 0;
     for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 10; ++c) stars += s.board[r][c] != 0;
+        for (int c = 0; c < 10; ++c) stars += s.cell(r, c) != 0;
     if (stars != int(s.starVector.size()))
         return ::testing::AssertionFailure() << stars << " cells hold stars but starVector has "
                                              << s.starVector.size();
@@ -171,8 +171,8 @@ inline ::testing::AssertionResult boardAgrees(const GameScene& s, bool checkPosi
         if (s.boardStars[t->row][t->col] != t)
             return ::testing::AssertionFailure() << "boardStars[" << t->row << "][" << t->col
                                                  << "] is not the tile of that cell";
-        if (s.board[t->row][t->col] != t->type)
-            return ::testing::AssertionFailure() << "board and tile type differ at " << t->row << "," << t->col;
+        if (t->type < 1 || t->type > 5)
+            return ::testing::AssertionFailure() << "a tile of no colour at " << t->row << "," << t->col;
         if (checkPositions) {
             engine::Vec2 want = s.cellPosition(t->row, t->col);
             engine::Vec2 got = t->getPosition();

@@ -71,7 +71,7 @@ TEST_F(LevelPlay, ClearRefillsTheBoardInPlace) {
     EXPECT_EQ(model()->levelUsed, 1);
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c) {
-            ASSERT_NE(level->board[r][c], 0) << r << "," << c;
+            ASSERT_NE(level->cell(r, c), 0) << r << "," << c;
             EXPECT_EQ(level->boardStars[r][c]->row, r);
             EXPECT_EQ(level->boardStars[r][c]->col, c);
         }
@@ -143,7 +143,6 @@ TEST_F(LevelPlay, SecondsBeepFromFiveLeftAndWaitAtZero) {
     EXPECT_TRUE(level->touchListener->isEnabled());
 
     model()->coins = 1;
-    level->coinCount = 1;
     ASSERT_TRUE(h().tapItem("btn_addTime_n.png"));
     h().step(1.0f / 60);
     EXPECT_EQ(level->time, 5);
@@ -265,7 +264,6 @@ TEST_F(LevelPlay, UnlockingStopsAtTheLastLevel) {
 TEST_F(LevelPlay, BuyingMovesNeedsACoin) {
     LevelMode* level = openLevel(0);
     model()->coins = 0;
-    level->coinCount = 0;
     h().takeHostCalls();
     ASSERT_TRUE(h().tapItem("btn_addMove_n.png"));
     h().step(1.0f / 60);
@@ -273,7 +271,6 @@ TEST_F(LevelPlay, BuyingMovesNeedsACoin) {
     EXPECT_EQ(countCalls(h().takeHostCalls(), "showRewarded"), 1);
 
     model()->coins = 1;
-    level->coinCount = 1;
     ASSERT_TRUE(h().tapItem("btn_addMove_n.png"));
     h().step(1.0f / 60);
     EXPECT_EQ(level->moves, 6);

@@ -100,10 +100,10 @@ public:
         std::vector<std::pair<int, int>> groups, lone, empty;
         for (int r = 0; r < 10; ++r)
             for (int c = 0; c < 10; ++c) {
-                int t = s.board[r][c];
+                int t = s.cell(r, c);
                 if (!t) { empty.push_back({r, c}); continue; }
-                bool pair = (r > 0 && s.board[r - 1][c] == t) || (r < 9 && s.board[r + 1][c] == t) ||
-                            (c > 0 && s.board[r][c - 1] == t) || (c < 9 && s.board[r][c + 1] == t);
+                bool pair = (r > 0 && s.cell(r - 1, c) == t) || (r < 9 && s.cell(r + 1, c) == t) ||
+                            (c > 0 && s.cell(r, c - 1) == t) || (c < 9 && s.cell(r, c + 1) == t);
                 (pair ? groups : lone).push_back({r, c});
             }
         int pick = chance(10);
@@ -146,7 +146,7 @@ public:
             std::vector<std::pair<int, int>> empty;
             for (int r = 0; r < 10; ++r)
                 for (int c = 0; c < 10; ++c)
-                    if (!s.board[r][c]) empty.push_back({r, c});
+                    if (!s.cell(r, c)) empty.push_back({r, c});
             if (!empty.empty()) cell = empty[size_t(chance(int(empty.size())))];
         }
         runner.feed("tapcell " + std::to_string(cell.first) + " " + std::to_string(cell.second));

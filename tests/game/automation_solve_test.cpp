@@ -32,7 +32,7 @@ protected:
     search::Board screenBoard() const {
         search::Board b(10, 10);
         for (int r = 0; r < 10; ++r)
-            for (int c = 0; c < 10; ++c) b.at(r, c) = uint8_t(currentGameScene->board[r][c]);
+            for (int c = 0; c < 10; ++c) b.at(r, c) = uint8_t(currentGameScene->cell(r, c));
         return b;
     }
 

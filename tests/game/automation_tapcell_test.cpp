@@ -32,8 +32,8 @@ TEST_F(AutomationTapCell, ASecondTapOnAClearedCellTapsTheEmptyPlace) {
     rows[9][8] = rows[9][9] = '4';  // a second pair, so the board goes on
     GameScene* s = showBoard(rows);
     EXPECT_EQ(run({"tapcell 9 0", "tapcell 9 0", "wait 1", "tapcell 9 0", "tapcell 9 1", "wait 1"}), "");
-    EXPECT_EQ(s->board[9][0], 0);
-    EXPECT_EQ(s->board[9][1], 0);
+    EXPECT_EQ(s->cell(9, 0), 0);
+    EXPECT_EQ(s->cell(9, 1), 0);
     EXPECT_EQ(s->starVector.size(), 98u);
     EXPECT_EQ(s->state.score, 20) << "taps on the empty place do nothing";
     // The place of an empty cell is the cell's place on the board.

@@ -158,11 +158,11 @@ TEST_F(BoardClearTest, TapsDuringAClearAreIgnored) {
     h().step(kFrame);
     tapCell(9, 0);
     h().advance(0.1f);
-    EXPECT_EQ(s->board[9][0], 4);
+    EXPECT_EQ(s->cell(9, 0), 4);
     h().advance(1.0f);
     EXPECT_EQ(s->count("scoreAction"), 5);
     EXPECT_TRUE(inputOn(s));
-    ASSERT_EQ(s->board[8][0], 4) << "the pair has fallen one row";
+    ASSERT_EQ(s->cell(8, 0), 4) << "the pair has fallen one row";
     tapCell(8, 0);
     h().advance(0.5f);
     EXPECT_EQ(s->count("scoreAction"), 7);
@@ -184,7 +184,7 @@ TEST_F(BoardClearTest, ADeepHoleIsFallenIn200MsAndTheDropSoundPlaysOnLanding) {
     h().takeSounds();
     EXPECT_EQ(falling->row, 0);
     EXPECT_EQ(s->boardStars[0][0], falling);
-    for (int r = 7; r < 10; ++r) EXPECT_EQ(s->board[r][0], 0) << "row " << r;
+    for (int r = 7; r < 10; ++r) EXPECT_EQ(s->cell(r, 0), 0) << "row " << r;
     advanceTo(g + 0.1, kFrame);
     EXPECT_NEAR(falling->getPositionY(), fromY - 1.5f * s->starSize, s->starSize * 0.1f) << "half way at 0.1 s";
     EXPECT_FALSE(inputOn(s));
@@ -233,7 +233,7 @@ TEST_F(BoardClearTest, EmptyColumnsCloseUpOneOrTwoPlaces) {
         EXPECT_EQ(s->boardStars[5][firstMoved - k.shift], mover);
         EXPECT_EQ(last->col, 9 - k.shift);
         for (int c = 10 - k.shift; c < 10; ++c)
-            for (int r = 0; r < 10; ++r) EXPECT_EQ(s->board[r][c], 0);
+            for (int r = 0; r < 10; ++r) EXPECT_EQ(s->cell(r, c), 0);
         EXPECT_TRUE(inputOn(s));
         EXPECT_TRUE(gametest::boardAgrees(*s, false));
         h().advance(0.25f, kFrame);
@@ -326,7 +326,7 @@ TEST_F(BoardClearTest, ReplacingTheBoardStopsEveryPendingStepOfTheMove) {
         h().advance(3.0f, kFrame);
         EXPECT_TRUE(s->calls.empty()) << s->calls.size() << " hooks ran after the board was replaced, first "
                                       << (s->calls.empty() ? "" : s->calls.front());
-        EXPECT_TRUE(std::equal(&types[0][0], &types[0][0] + 100, &s->board[0][0])) << "the new board was changed";
+        EXPECT_EQ(s->coreBoard(), core::Board::fromArray(types)) << "the new board was changed";
         EXPECT_EQ(s->starVector.size(), 90u);
         EXPECT_TRUE(gametest::boardAgrees(*s));
         EXPECT_TRUE(inputOn(s));
@@ -339,7 +339,7 @@ TEST_F(BoardClearTest, ReplacingTheBoardClosesAnOpenPaintPanel) {
     tapCell(3, 3);
     h().step(kFrame);
     ASSERT_NE(s->paintPanel, nullptr);
-    const int coins = s->coinCount;
+    const int coins = s->coinCount();
     int types[10][10];
     gametest::parseBoard(checker('4', '5'), types);
     s->setBoard(types);
@@ -348,7 +348,7 @@ TEST_F(BoardClearTest, ReplacingTheBoardClosesAnOpenPaintPanel) {
     EXPECT_EQ(s->paintStar, nullptr) << "it pointed at a tile of the old board";
     EXPECT_FALSE(s->isPaint);
     EXPECT_TRUE(inputOn(s));
-    EXPECT_EQ(s->coinCount, coins) << "nothing was painted";
+    EXPECT_EQ(s->coinCount(), coins) << "nothing was painted";
 }
 
 TEST_F(BoardClearTest, SortVectorPutsTheStarsInReadingOrderFromTheBottomLeft) {

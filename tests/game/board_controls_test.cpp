@@ -43,13 +43,13 @@ TEST_F(BoardControlsTest, ArrowsWalkTheCellsFromTheBottomLeftAndEnterTapsOne) {
     EXPECT_EQ(focus()->row, 1);
     EXPECT_EQ(focus()->col, 1);
     ASSERT_TRUE(h().key("Return"));  // a lone star: nothing happens
-    EXPECT_EQ(scene->board[1][1], 2);
+    EXPECT_EQ(scene->cell(1, 1), 2);
     ASSERT_TRUE(h().key("Left"));
     ASSERT_TRUE(h().key("space"));  // the blue group goes
     h().advance(1.5f);
     int blue = 0;
-    for (auto& row : scene->board)
-        for (int v : row) blue += v == 5;
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) blue += scene->cell(r, c) == 5;
     EXPECT_EQ(blue, 0);
     ASSERT_NE(focus(), nullptr);  // the ring stays on its cell through the move
     EXPECT_EQ(focus()->row, 1);
@@ -66,7 +66,7 @@ TEST_F(BoardControlsTest, TheRingOnACellAMoveEmptiedMovesToTheNearestStar) {
         [](const engine::FocusTarget& t) { return t.row == 1 && t.col == 9; }));
     ASSERT_TRUE(h().key("Return"));  // the pair on top goes; nothing falls into its cells
     h().advance(1.5f);
-    EXPECT_EQ(scene->board[1][9], 0);
+    EXPECT_EQ(scene->cell(1, 9), 0);
     const nlohmann::json dump = nlohmann::json::parse(automation::dumpState(h()));
     EXPECT_EQ(dump["focus"], nlohmann::json::array({0, 9})) << dump["focus"];
     // A ring on a cell that keeps its star stays where it is.
@@ -178,7 +178,7 @@ TEST_F(BoardHintThreads, AnswersForBoardsThatChangedAreDroppedAndTheHintFitsTheB
         h().step(1.0f / 60);
         core::CellList hint = controls()->hint();
         ASSERT_FALSE(hint.empty());
-        for (uint8_t cell : hint) EXPECT_NE(currentGameScene->board[core::rowOf(cell)][core::colOf(cell)], 0);
+        for (uint8_t cell : hint) EXPECT_NE(currentGameScene->cell(core::rowOf(cell), core::colOf(cell)), 0);
         EXPECT_EQ(hint.size(), round % 2 ? 5 : 2);
     }
     (void)scene;

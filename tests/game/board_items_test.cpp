@@ -101,6 +101,7 @@ TEST_F(BoardItemsTest, BombClearsTheClippedSquareForThreeCoinsAndScoresNothing) 
     for (Case k : {Case{5, 5, 9}, Case{0, 0, 4}, Case{9, 9, 4}, Case{0, 4, 6}}) {
         SCOPED_TRACE(std::to_string(k.row) + "," + std::to_string(k.col));
         HookScene* s = showHooks(full(), 1, 3);
+        const int spent = model().coinsSpent;
         h().takeSounds();
         h().tapItem("btn_bomb_n.png");
         h().advance(0.1f);
@@ -110,6 +111,7 @@ TEST_F(BoardItemsTest, BombClearsTheClippedSquareForThreeCoinsAndScoresNothing) 
         EXPECT_EQ(s->starVector.size(), 100 - k.removed);
         EXPECT_FALSE(s->isBomb);
         EXPECT_EQ(model().coins, 0);
+        EXPECT_EQ(model().coinsSpent, spent + 3);
         EXPECT_EQ(s->coinsLabel->getString(), "0");
         EXPECT_EQ(s->tipLabel->getString(), "BOMB COSTS 3 COINS");
         EXPECT_TRUE(s->selectedStars.empty());
@@ -173,6 +175,7 @@ TEST_F(BoardItemsTest, NoTapGetsThroughWhileTheBombsStarsFall) {
 
 TEST_F(BoardItemsTest, PaintingAStarCostsTwoCoinsAndRestoresInput) {
     HookScene* s = showHooks(full(), 1, 5);
+    const int spent = model().coinsSpent;
     h().tapItem("btn_paint_n.png");
     h().advance(0.1f);
     ChessSprite* star = s->boardStars[4][4];
@@ -191,9 +194,10 @@ TEST_F(BoardItemsTest, PaintingAStarCostsTwoCoinsAndRestoresInput) {
     h().tap(h().center(green));
     h().advance(0.1f);
     EXPECT_EQ(star->type, 4);
-    EXPECT_EQ(s->board[4][4], 4);
+    EXPECT_EQ(s->cell(4, 4), 4);
     EXPECT_EQ(star->getImageName(), "star4.png");
     EXPECT_EQ(model().coins, 3);
+    EXPECT_EQ(model().coinsSpent, spent + 2);
     EXPECT_EQ(s->coinsLabel->getString(), "3");
     EXPECT_EQ(s->tipLabel->getString(), "PAINT COSTS 2 COINS");
     EXPECT_FALSE(s->isPaint);
@@ -206,6 +210,7 @@ TEST_F(BoardItemsTest, PaintingAStarCostsTwoCoinsAndRestoresInput) {
 
 TEST_F(BoardItemsTest, PickingTheStarsOwnColourClosesThePanelAndChargesNothing) {
     HookScene* s = showHooks(full(), 2, 5);
+    const int spent = model().coinsSpent;
     s->startUpdateTime();
     h().tapItem("btn_paint_n.png");
     h().advance(0.1f);
@@ -225,6 +230,7 @@ TEST_F(BoardItemsTest, PickingTheStarsOwnColourClosesThePanelAndChargesNothing) 
     EXPECT_EQ(s->paintPanel, nullptr);
     EXPECT_FALSE(s->isPaint);
     EXPECT_EQ(model().coins, 5);
+    EXPECT_EQ(model().coinsSpent, spent);
     EXPECT_EQ(star->type, own);
     EXPECT_TRUE(inputOn(s));
     EXPECT_TRUE(s->isScheduled("updateTime"));
@@ -253,7 +259,7 @@ TEST_F(BoardItemsTest, ClosingTheColourPanelIsFreeAndRestartsTheClockInTheTimedM
     EXPECT_EQ(s->tipLabel->getString(), "");
     h().advance(1.0f);
     EXPECT_FLOAT_EQ(s->boardStars[2][7]->getScale(), 0.8f);
-    EXPECT_EQ(s->boardStars[2][7]->type, s->board[2][7]);
+    EXPECT_EQ(s->boardStars[2][7]->type, s->state.board.at(2, 7));
 }
 
 TEST_F(BoardItemsTest, StoreAsksForARewardedAdvertAndPauseSwitchesInputOff) {
@@ -274,7 +280,6 @@ TEST_F(BoardItemsTest, HostRewardCreditsTenCoinsToTheShowingScene) {
     HostCalls::getInstance()->callNative("AdManage", "setCoins", {});
     h().step(1.0f / 60);
     EXPECT_EQ(model().coins, 17);
-    EXPECT_EQ(s->coinCount, 17);
     EXPECT_EQ(s->coinsLabel->getString(), "17");
 }
 
@@ -285,7 +290,6 @@ TEST_F(BoardItemsTest, HostRewardDuringTheMenuOnlyChangesTheModelAndTheNextScene
     h().step(1.0f / 60);
     EXPECT_EQ(model().coins, 40);
     GameScene* s = show(nullptr, 2);
-    EXPECT_EQ(s->coinCount, 40);
     EXPECT_EQ(s->coinsLabel->getString(), "40");
 }
 

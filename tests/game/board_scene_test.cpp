@@ -28,8 +28,8 @@ TEST_F(BoardSceneTest, GeneratedBoardHasAHiddenTileOfColour1To5OnEveryCell) {
     ASSERT_EQ(s->starVector.size(), 100u);
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c) {
-            EXPECT_GE(s->board[r][c], 1);
-            EXPECT_LE(s->board[r][c], 5);
+            EXPECT_GE(s->cell(r, c), 1);
+            EXPECT_LE(s->cell(r, c), 5);
         }
     for (ChessSprite* t : s->starVector) EXPECT_FALSE(t->isVisible());
     EXPECT_TRUE(gametest::boardAgrees(*s));

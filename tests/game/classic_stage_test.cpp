@@ -96,7 +96,7 @@ TEST_F(ClassicStage, MovesAreSnapshottedInTheModel) {
     EXPECT_EQ(model().iBoard[98], 5);
     EXPECT_EQ(model().stageScore, 20);
     harness->advance(0.3f);
-    for (int cell = 0; cell < 100; ++cell) EXPECT_EQ(model().iBoard[cell], scene->board[cell / 10][cell % 10]);
+    for (int cell = 0; cell < 100; ++cell) EXPECT_EQ(model().iBoard[cell], scene->cell(cell / 10, cell % 10));
 
     // The move that ends a failed board drops the saved game.
     tapCell(9, 8);
@@ -212,14 +212,13 @@ TEST_F(ClassicStage, GameResumedAfterTheAppWasClosed) {
     bool moved = false;
     for (int r = 0; r < 10 && !moved; ++r)
         for (int c = 0; c < 9 && !moved; ++c)
-            if (scene->board[r][c] == scene->board[r][c + 1]) {
+            if (scene->cell(r, c) == scene->cell(r, c + 1)) {
                 tapCell(r, c);
                 moved = true;
             }
     ASSERT_TRUE(moved);
     harness->advance(2.0f);
-    int before[10][10];
-    std::copy(&scene->board[0][0], &scene->board[0][0] + 100, &before[0][0]);
+    const core::Board before = scene->coreBoard();
     const int score = scene->score;
     ASSERT_GT(score, 0);
     harness->background();
@@ -235,7 +234,7 @@ TEST_F(ClassicStage, GameResumedAfterTheAppWasClosed) {
     ASSERT_NE(resumed, nullptr);
     EXPECT_EQ(resumed->score, score);
     for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 10; ++c) EXPECT_EQ(resumed->board[r][c], before[r][c]) << r << "," << c;
+        for (int c = 0; c < 10; ++c) EXPECT_EQ(resumed->cell(r, c), before.at(r, c)) << r << "," << c;
     EXPECT_FALSE(resumed->starVector.front()->isVisible());  // until the banner has passed
     harness->advance(2.0f);
     EXPECT_TRUE(resumed->starVector.front()->isVisible());
@@ -269,8 +268,8 @@ TEST_F(ClassicStage, PlayedWithTapsFromTheMenuToTheResults) {
         bool tapped = false;
         for (int r = 0; r < 10 && !tapped; ++r)
             for (int c = 0; c < 10 && !tapped; ++c) {
-                const int t = scene->board[r][c];
-                if (t && ((c < 9 && scene->board[r][c + 1] == t) || (r < 9 && scene->board[r + 1][c] == t))) {
+                const int t = scene->cell(r, c);
+                if (t && ((c < 9 && scene->cell(r, c + 1) == t) || (r < 9 && scene->cell(r + 1, c) == t))) {
                     tapCell(r, c);
                     tapped = true;
                 }

@@ -63,7 +63,6 @@ TEST_F(HostFlows, StoreButtonsRewardedAdvertPaysTenCoinsIntoThePlayScene) {
     EXPECT_EQ(h().findIf([](engine::Node* n) { return n->className() == "PauseLayer"; }), nullptr);
     h().advance(5);
     EXPECT_EQ(model().coins, coins + 10);
-    EXPECT_EQ(play->coinCount, coins + 10);
     EXPECT_NE(h().findLabel(std::to_string(coins + 10)), nullptr) << "the coin label shows the credit";
 }
 

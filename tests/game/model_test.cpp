@@ -80,7 +80,8 @@ TEST_F(ModelTest, TheSavedFileHoldsEveryStoredKeyWithItsType) {
 
     std::set<std::string> booleans = {"music", "sound", "continue", "isReview", "hints"};
     std::set<std::string> integers = {"coins", "playCount", "score", "currLevel", "level", "totalStars", "stage",
-                                      "stageScore", "tempStage", "tempStageScore", "bestMoveScore", "bestTimeScore"};
+                                      "stageScore", "tempStage", "tempStageScore", "bestMoveScore", "bestTimeScore",
+                                      "coinsSpent"};
     for (int i = 0; i < 100; ++i) integers.insert("iBoard" + std::to_string(i));
     for (int i = 0; i < 120; ++i) integers.insert("iStar" + std::to_string(i));
     for (const char* k : {"dailyBest", "dailyStreak", "dailyLast"}) integers.insert(k);
@@ -124,6 +125,7 @@ TEST_F(ModelTest, GoingToTheBackgroundStoresEveryFieldAndALaterLaunchGetsThemBac
     m.tempStageScore = 12;
     m.bestMoveScore = 13;
     m.bestTimeScore = 14;
+    m.coinsSpent = 15;
     for (int i = 0; i < 100; ++i) m.iBoard[i] = i / 10 <= i % 10 ? i % 5 + 1 : 0;  // column c holds c + 1 stars
     for (int i = 0; i < 120; ++i) m.iStar[i] = i % 4;
     m.lastTargetScore = 99;  // fields without a key live only in memory
@@ -145,6 +147,7 @@ TEST_F(ModelTest, GoingToTheBackgroundStoresEveryFieldAndALaterLaunchGetsThemBac
     EXPECT_EQ(m.tempStageScore, 12);
     EXPECT_EQ(m.bestMoveScore, 13);
     EXPECT_EQ(m.bestTimeScore, 14);
+    EXPECT_EQ(m.coinsSpent, 15);
     for (int i = 0; i < 100; ++i) ASSERT_EQ(m.iBoard[i], i / 10 <= i % 10 ? i % 5 + 1 : 0) << i;
     for (int i = 0; i < 120; ++i) ASSERT_EQ(m.iStar[i], i % 4) << i;
     EXPECT_EQ(m.lastTargetScore, 0);
@@ -211,6 +214,7 @@ TEST_F(ModelTest, ImpossibleSavedValuesAreBroughtBackIntoRangeWithTheirKeyNamed)
         {"tempStageScore", -20, [](const GameModel& m) { return m.tempStageScore; }, 0},
         {"bestMoveScore", -1, [](const GameModel& m) { return m.bestMoveScore; }, 0},
         {"bestTimeScore", -1, [](const GameModel& m) { return m.bestTimeScore; }, 0},
+        {"coinsSpent", -7, [](const GameModel& m) { return m.coinsSpent; }, 0},
         {"level", 500, [](const GameModel& m) { return m.level; }, 119},
         {"level", -1, [](const GameModel& m) { return m.level; }, 0},
         {"currLevel", 120, [](const GameModel& m) { return m.currLevel; }, 119},

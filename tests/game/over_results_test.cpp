@@ -135,7 +135,7 @@ TEST_F(OverResults, TheResultsSayTheCoinsWonAndANewBest) {
         model().coins = 30;
         int& best = c.mode == 2 ? model().bestTimeScore : model().bestMoveScore;
         best = c.best;
-        recordQuickGame(c.mode == 2 ? core::Mode::Timed : core::Mode::Moves, c.score);
+        recordQuickGame(*findMode(c.mode), c.score);
         OverScene* scene = show(c.mode);
         ASSERT_NE(scene, nullptr);
         EXPECT_EQ(harness->findLabel(c.bestText) != nullptr, c.newBest) << c.score;

@@ -106,7 +106,7 @@ TEST_F(PausePanel, ReplayStartsEveryModeAgain) {
     EXPECT_TRUE(model().isContinue);
     int paused[100];
     fillBoard(paused, lastPairBoard());
-    EXPECT_FALSE(std::equal(paused, paused + 100, &fresh->board[0][0]));
+    EXPECT_NE(fresh->coreBoard(), core::Board::fromSnapshot(paused));
 
     const struct { int mode; const char* name; } others[] = {{2, "TimeMode"}, {3, "MoveMode"}, {4, "LevelMode"}};
     for (const auto& o : others) {

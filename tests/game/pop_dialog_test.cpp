@@ -37,7 +37,7 @@ TEST_F(PopDialog, RetryWithExactlyFiveCoinsReplaysTheStageAtOnce) {
     ASSERT_NE(retry, nullptr);
     EXPECT_NE(retry, failed);
     EXPECT_EQ(model().coins, 0);
-    EXPECT_EQ(retry->coinCount, 0);
+    EXPECT_EQ(retry->coinsLabel->getString(), "0");
     EXPECT_EQ(findChild<PopLayer>(retry), nullptr);
     EXPECT_EQ(retry->stage, 5);
     EXPECT_EQ(retry->score, 300);
@@ -120,8 +120,8 @@ TEST_F(PopDialog, ContinueFadesIntoTheSavedStage) {
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->stage, 4);
     EXPECT_EQ(scene->score, 5000);
-    EXPECT_EQ(scene->board[9][0], 3);
-    EXPECT_EQ(scene->board[0][0], 1);
+    EXPECT_EQ(scene->cell(9, 0), 3);
+    EXPECT_EQ(scene->cell(0, 0), 1);
     EXPECT_EQ(int(scene->starVector.size()), 100);
 }
 

@@ -174,6 +174,7 @@ TEST_F(Undo, ABombOrAPaintComesBackWithoutItsCoins) {
     key("Backspace");
     EXPECT_EQ(scene->state.board, start);
     EXPECT_EQ(model().coins, 3);
+    EXPECT_EQ(model().coinsSpent, 7) << "the bomb, two undos and the paint, each counted once";
 }
 
 TEST_F(Undo, TheTimedClockDoesNotTurnBack) {
