@@ -1,6 +1,7 @@
 // The search in steps: whatever the size of its steps, even a unit at a
 // time, it ends with the line and node count of one call of run(), and each
-// step stays within its work (to a board's children).
+// step stays within its work (to a board's children), the work between two
+// levels counted in.
 #include "SearchFixtures.h"
 #include "core/search/Replay.h"
 #include "core/search/Search.h"
@@ -37,10 +38,12 @@ TEST_P(SearchSteps, EndWithTheLineAndNodesOfOneRun) {
             uint64_t steps = 0, before = 0, widest = 0;
             while (!stepped.step(work)) {
                 ++steps;
-                widest = std::max(widest, stepped.nodes() - before);
-                before = stepped.nodes();
+                widest = std::max(widest, stepped.work() - before);
+                before = stepped.work();
             }
             EXPECT_TRUE(stepped.done());
+            // Also where a pass starts or a level ends: a step never does a
+            // whole beam's buffers, ranking or boards at once.
             EXPECT_LE(widest, work + childrenOfABoard);
             const Line line = stepped.best();
             EXPECT_EQ(line.moves, expected.moves);
@@ -48,7 +51,7 @@ TEST_P(SearchSteps, EndWithTheLineAndNodesOfOneRun) {
             EXPECT_EQ(stepped.nodes(), whole.nodes());
             // Tiny steps really are that small: many steps, not a few levels.
             if (work == 1) {
-                EXPECT_GE(steps, whole.nodes() / (childrenOfABoard + 1));
+                EXPECT_GE(steps, stepped.work() / (childrenOfABoard + 1));
             }
             EXPECT_TRUE(stepped.step(work));  // an ended search stays ended
             EXPECT_EQ(stepped.nodes(), whole.nodes());

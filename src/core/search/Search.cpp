@@ -39,31 +39,46 @@ bool replaces(const Candidate& c, const Candidate& old) {
     return c.parent != old.parent ? c.parent < old.parent : c.move < old.move;
 }
 
-// Candidates of one level with equal boards folded into the best of them,
-// and never more than `capacity` kept: when full, only the best `keep` stay.
+// What a piece of resumable work spends: spend(units) counts them and says
+// whether the step has work left for another piece.
+using Spend = bool (*)(void* owner, uint64_t units);
+struct Work {
+    void* owner = nullptr;
+    Spend spend = nullptr;  // null: no limit
+    bool more(uint64_t units) const { return !spend || spend(owner, units); }
+    bool limited() const { return spend != nullptr; }
+};
+
+// Candidates of one level with equal boards folded into the best of them:
+// once `capacity` are in, the set is full and is cut to the best `keep`
+// before the next board's children come (room is kept for them). The
+// boards kept never depend on when it is cut: of each board the best way
+// to it, and of those the best `keep`, ranked by eval and hash (an order
+// with no ties), so a cut or a ranking done in pieces keeps the same ones
+// as one done at once.
 class CandidateSet {
 public:
-    void reserve(size_t capacity, size_t keep) {
+    // Room for `capacity` candidates and `slack` more, grown by grow(vector,
+    // size) (true once that vector is whole): true once the set is ready.
+    template <class Grow>
+    bool reserve(size_t capacity, size_t keep, size_t slack, Grow&& grow) {
+        size_t slots = 16;
+        while (slots < (capacity + slack) * 2) slots *= 2;
+        if (!grow(items_, capacity + slack) || !grow(slots_, slots)) return false;
         capacity_ = capacity;
         keep_ = std::min(keep, capacity);
-        items_.resize(capacity);
-        size_t slots = 16;
-        while (slots < capacity * 2) slots *= 2;
-        slots_.assign(slots, Slot{});
-        stamp_ = 0;
-        clear();
+        clear();  // a new stamp: every slot, old or new, is free
+        return true;
     }
     void clear() {
         count_ = 0;
         dropped_ = false;
         floor_ = -HUGE_VAL;
-        if (++stamp_ == 0) {
-            std::fill(slots_.begin(), slots_.end(), Slot{});
-            stamp_ = 1;
-        }
+        piece_ = Piece{};
+        newStamp();
     }
     void add(const Candidate& c) {
-        // Below the worst of a pruned set: it could never be kept (nor
+        // Below the worst of a cut set: it could never be kept (nor
         // replace an equal board, which ranks above it).
         if (c.eval < floor_) return;
         Slot* slot = find(c.hash);
@@ -72,25 +87,80 @@ public:
             if (replaces(c, old)) old = c;
             return;
         }
-        if (count_ == capacity_) {
-            prune(keep_);
-            floor_ = items_[keep_ - 1].eval;
-            slot = find(c.hash);
-        }
         *slot = Slot{stamp_, uint32_t(count_)};
         items_[count_++] = c;
     }
-    // Keeps the best `keep`, in rank order.
-    void prune(size_t keep) {
-        if (count_ > keep) {
-            dropped_ = true;
-            std::nth_element(items_.begin(), items_.begin() + long(keep), items_.begin() + long(count_),
-                             ranksBefore);
-            count_ = keep;
+    // Full, or cut only in part: cut() before the next board's children.
+    bool needsCut() const { return count_ >= capacity_ || piece_.phase == Phase::Select || piece_.phase == Phase::Reindex; }
+    // Cuts a full set to its best `keep`, ready for more candidates: true
+    // once done (false when `work` ran out first; the next call goes on).
+    bool cut(const Work& work) {
+        if (!work.limited() && piece_.phase == Phase::None) {
+            select(keep_);
+            floor_ = HUGE_VAL;
+            for (size_t i = 0; i < count_; ++i) floor_ = std::min(floor_, items_[i].eval);
+            newStamp();
+            for (size_t i = 0; i < count_; ++i) *find(items_[i].hash) = Slot{stamp_, uint32_t(i)};
+            return true;
         }
-        std::sort(items_.begin(), items_.begin() + long(count_), ranksBefore);
-        reindex();
+        if (piece_.phase == Phase::None) startSelecting(keep_);
+        if (piece_.phase == Phase::Select && !selectSome(keep_, work)) return false;
+        if (piece_.phase == Phase::Select) {
+            piece_.phase = Phase::Reindex;
+            piece_.at = 0;
+            piece_.floor = HUGE_VAL;
+            newStamp();
+        }
+        while (piece_.at < count_) {
+            const size_t end = std::min(count_, piece_.at + kReindexPiece);
+            for (; piece_.at < end; ++piece_.at) {
+                const Candidate& c = items_[piece_.at];
+                piece_.floor = std::min(piece_.floor, c.eval);
+                *find(c.hash) = Slot{stamp_, uint32_t(piece_.at)};
+            }
+            if (!work.more(1) && piece_.at < count_) return false;
+        }
+        floor_ = piece_.floor;
+        piece_ = Piece{};
+        return true;
     }
+    // Keeps the best `keep`, in rank order: true once done (false when
+    // `work` ran out first; the next call goes on). Takes no more
+    // candidates until the next clear().
+    bool rank(size_t keep, const Work& work) {
+        if (!work.limited() && piece_.phase == Phase::None) {
+            select(keep);
+            std::sort(items_.begin(), items_.begin() + long(count_), ranksBefore);
+            return true;
+        }
+        if (piece_.phase != Phase::Heap && piece_.phase != Phase::Pop &&
+            (piece_.phase != Phase::Select || piece_.target != keep))
+            startSelecting(keep);
+        if (piece_.phase == Phase::Select) {
+            if (!selectSome(keep, work)) return false;
+            piece_.phase = Phase::Heap;  // a heap whose top ranks last
+            piece_.at = count_ / 2;
+        }
+        if (piece_.phase == Phase::Heap) {
+            while (piece_.at > 0) {
+                --piece_.at;
+                siftDown(piece_.at, count_);
+                if (!work.more(1) && piece_.at > 0) return false;
+            }
+            piece_.phase = Phase::Pop;
+            piece_.at = count_;
+        }
+        // The worst left goes to the end of the heap, which shrinks by one.
+        while (piece_.at > 1) {
+            --piece_.at;
+            std::swap(items_[0], items_[piece_.at]);
+            siftDown(0, piece_.at);
+            if (!work.more(1) && piece_.at > 1) return false;
+        }
+        piece_ = Piece{};
+        return true;
+    }
+    void prune(size_t keep) { rank(keep, Work{}); }
     // Adds `c` unless an equal board is in: true when it was not.
     bool insert(const Candidate& c) {
         Slot* slot = find(c.hash);
@@ -108,20 +178,99 @@ private:
         uint32_t stamp = 0;
         uint32_t index = 0;
     };
+    // Where a cut or a ranking in pieces stands: choosing the best (the
+    // range [lo, hi) still mixed, a partition of it at `at`), then
+    // refinding them (cut) or sorting them as a heap (rank).
+    enum class Phase { None, Select, Reindex, Heap, Pop };
+    struct Piece {
+        Phase phase = Phase::None;
+        size_t target = 0;  // how many are chosen
+        size_t lo = 0, hi = 0, at = 0, store = 0;
+        bool partitioning = false;
+        Candidate pivot{};
+        double floor = 0;
+    };
+    static constexpr size_t kSelectPiece = 64;   // candidates a unit of work partitions
+    static constexpr size_t kReindexPiece = 16;  // candidates a unit of work refinds
+    static constexpr size_t kSmallRange = 64;    // a range this short is selected at once
+
+    void newStamp() {
+        if (++stamp_ == 0) {
+            std::fill(slots_.begin(), slots_.end(), Slot{});
+            stamp_ = 1;
+        }
+    }
+    // The best `keep` first, at once.
+    void select(size_t keep) {
+        if (count_ <= keep) return;
+        dropped_ = true;
+        std::nth_element(items_.begin(), items_.begin() + long(keep), items_.begin() + long(count_), ranksBefore);
+        count_ = keep;
+    }
+    void startSelecting(size_t keep) {
+        piece_ = Piece{};
+        piece_.phase = Phase::Select;
+        piece_.target = keep;
+        piece_.hi = count_;
+    }
+    // The best `keep` first, a partition of up to kSelectPiece candidates a
+    // unit of work: true once done.
+    bool selectSome(size_t keep, const Work& work) {
+        Piece& p = piece_;
+        while (count_ > keep) {
+            if (p.hi - p.lo <= kSmallRange) {
+                std::nth_element(items_.begin() + long(p.lo), items_.begin() + long(keep),
+                                 items_.begin() + long(p.hi), ranksBefore);
+                break;
+            }
+            if (!p.partitioning) {
+                // The middle of three as the pivot, moved to the range's end.
+                const size_t mid = p.lo + (p.hi - p.lo) / 2, last = p.hi - 1;
+                if (ranksBefore(items_[mid], items_[p.lo])) std::swap(items_[mid], items_[p.lo]);
+                if (ranksBefore(items_[last], items_[p.lo])) std::swap(items_[last], items_[p.lo]);
+                if (ranksBefore(items_[mid], items_[last])) std::swap(items_[mid], items_[last]);
+                p.pivot = items_[last];
+                p.at = p.store = p.lo;
+                p.partitioning = true;
+            }
+            const size_t last = p.hi - 1, end = std::min(last, p.at + kSelectPiece);
+            for (; p.at < end; ++p.at)
+                if (ranksBefore(items_[p.at], p.pivot)) std::swap(items_[p.at], items_[p.store++]);
+            if (p.at == last) {
+                // [lo, store) ranks before the pivot, now at store, and the rest after it.
+                std::swap(items_[p.store], items_[last]);
+                p.partitioning = false;
+                if (keep < p.store) p.hi = p.store;
+                else if (keep > p.store + 1) p.lo = p.store + 1;
+                else break;
+            }
+            if (!work.more(1)) return false;
+        }
+        if (count_ > keep) {
+            dropped_ = true;
+            count_ = keep;
+        }
+        return true;
+    }
+    // Moves items_[i] down a heap of n whose every parent ranks after its children.
+    void siftDown(size_t i, size_t n) {
+        const Candidate x = items_[i];
+        for (;;) {
+            size_t c = 2 * i + 1;
+            if (c >= n) break;
+            if (c + 1 < n && ranksBefore(items_[c], items_[c + 1])) ++c;
+            if (!ranksBefore(x, items_[c])) break;
+            items_[i] = items_[c];
+            i = c;
+        }
+        items_[i] = x;
+    }
     Slot* find(uint64_t hash) {
         const size_t mask = slots_.size() - 1;
         for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
             Slot& s = slots_[i];
             if (s.stamp != stamp_ || items_[s.index].hash == hash) return &s;
         }
-    }
-    void reindex() {
-        const size_t n = count_;
-        if (++stamp_ == 0) {
-            std::fill(slots_.begin(), slots_.end(), Slot{});
-            stamp_ = 1;
-        }
-        for (size_t i = 0; i < n; ++i) *find(items_[i].hash) = Slot{stamp_, uint32_t(i)};
     }
 
     std::vector<Candidate> items_;
@@ -130,6 +279,7 @@ private:
     uint32_t stamp_ = 0;
     bool dropped_ = false;
     double floor_ = -HUGE_VAL;
+    Piece piece_;
 };
 
 constexpr int kMaxLanes = 8;
@@ -195,7 +345,7 @@ struct Search::Impl {
     // Where the search stands, so that a step can end after any board and
     // the next go on from there. The first search is round -1; the rounds
     // of searching again along the best line count from 0.
-    enum class Stage { Begin, Pass, Level, Playout, Done };
+    enum class Stage { Begin, Pass, Level, Rank, Build, Playout, Done };
     Stage stage = Stage::Begin;
     double suffixShare = 0;
     bool solved = false;     // the first search left nothing better to find
@@ -213,7 +363,15 @@ struct Search::Impl {
     uint64_t lastBoardNodes = 0;       // the nodes of its last board
     alignas(8) uint8_t playBoard[kMaxCells + 8] = {};  // a pass cut short plays on from here
     int64_t playScore = 0;
-    // A step's work: nodes, plus boards expanded and the playout's positions.
+    // Between two levels: the lanes ranked so far, the best of each, the
+    // next level's boards chosen (and the row of the lanes' best where the
+    // choice stands, and whether any lane had more) and those built.
+    int rankedLanes = 0;
+    const CandidateSet* ranked[kMaxLanes] = {};
+    size_t chosenCount = 0, choiceRow = 0, built = 0;
+    bool choiceLeft = false;
+    // A step's work: nodes, plus boards expanded and built, the playout's
+    // positions and the pieces of the work between levels.
     uint64_t otherWork = 0;
     uint64_t sliceEnd = 0;
 
@@ -344,25 +502,50 @@ struct Search::Impl {
         }
     }
 
-    void allocateBeam(size_t w) {
+    // Grows `v` to `n` elements (what it held is not kept), a KiB a unit of
+    // work while a step is cut into pieces: true once it has them all.
+    template <class T>
+    bool grow(std::vector<T>& v, size_t n) {
+        if (v.size() >= n) {
+            v.resize(n);
+            return true;
+        }
+        if (v.capacity() < n) {
+            v.clear();
+            v.reserve(n);
+        }
+        constexpr size_t piece = std::max<size_t>(1, 1024 / sizeof(T));
+        while (v.size() < n) {
+            if (inPieces() && sliceOver()) return false;
+            v.resize(inPieces() ? std::min(n, v.size() + piece) : n);
+            otherWork += 1;
+        }
+        return true;
+    }
+
+    // The beam's buffers for width w: true once they are all there (false
+    // when the step's work ran out first; the next call goes on).
+    bool allocateBeam(size_t w) {
         width = w;
         const int t = pool.size();
-        cur.assign(w * size_t(stride), 0);
-        next.assign(w * size_t(stride), 0);
-        curScore.assign(w, 0);
-        nextScore.assign(w, 0);
-        histParent.assign(size_t(maxLevels + 1) * w, 0);
-        histMove.assign(size_t(maxLevels + 1) * w, 0);
+        const auto grown = [this](auto& v, size_t n) { return grow(v, n); };
+        const size_t levels = size_t(maxLevels + 1);
+        if (!grow(cur, w * size_t(stride)) || !grow(next, w * size_t(stride)) || !grow(curScore, w) ||
+            !grow(nextScore, w) || !grow(histParent, levels * w) || !grow(histMove, levels * w) || !grow(chosen, w))
+            return false;
         passLanes = w >= size_t(16 * lanes) ? lanes : 1;  // too narrow to share out: one lane
         // Any thread may expand the boards that hold a lane's best children,
-        // and a lane may fill the level where the others choose alike.
-        const size_t keep = w;
+        // and a lane may fill the level where the others choose alike; past
+        // that, room for one board's children until the set is cut.
+        const size_t keep = w, slack = size_t(geo.cells / 2 + 1);
         for (auto& tc : contexts)
-            for (int l = 0; l < passLanes; ++l) tc->lanes[size_t(l)].reserve(2 * keep + 64, keep);
+            for (int l = 0; l < passLanes; ++l)
+                if (!tc->lanes[size_t(l)].reserve(2 * keep + 64, keep, slack, grown)) return false;
         if (t > 1)  // one thread needs no merge
-            for (int l = 0; l < passLanes; ++l) merged[size_t(l)].reserve(size_t(t) * keep + 64, keep);
-        chosen.resize(w);
-        if (passLanes > 1) chosenSet.reserve(w + 64, w);
+            for (int l = 0; l < passLanes; ++l)
+                if (!merged[size_t(l)].reserve(size_t(t) * keep + 64, keep, 0, grown)) return false;
+        if (passLanes > 1 && !chosenSet.reserve(w + 64, w, 0, grown)) return false;
+        return true;
     }
 
     // Bytes one unit of width costs (see the header).
@@ -437,6 +620,15 @@ struct Search::Impl {
         return nodeCount.load(std::memory_order_relaxed) + otherWork + taken;
     }
     bool sliceOver() const { return workDone() >= sliceEnd; }
+    // Whether this step is cut into pieces: one thread with a limit on its
+    // work. Otherwise what lies between two boards is done at once.
+    bool inPieces() const { return pool.size() == 1 && sliceEnd != UINT64_MAX; }
+    static bool spendOf(void* impl, uint64_t units) {
+        Impl& self = *static_cast<Impl*>(impl);
+        self.otherWork += units;
+        return !self.sliceOver();
+    }
+    Work work() { return inPieces() ? Work{this, &spendOf} : Work{}; }
 
     bool step(uint64_t work) {
         const uint64_t now = workDone();
@@ -444,10 +636,19 @@ struct Search::Impl {
         for (;;) {
             switch (stage) {
             case Stage::Begin: begin(); break;
-            case Stage::Pass: beginPass(); break;
+            case Stage::Pass:
+                if (!allocateBeam(passWidth)) return false;
+                beginPass();
+                break;
             case Stage::Level:
                 if (!expandLevel()) return false;
                 endLevel();
+                break;
+            case Stage::Rank:
+                if (!rankLevel()) return false;
+                break;
+            case Stage::Build:
+                if (!buildLevel()) return false;
                 break;
             case Stage::Playout:
                 if (sliceOver()) return false;
@@ -482,7 +683,6 @@ struct Search::Impl {
         ++passSerial;
         passStart = nodeCount.load();
         exhaustive = true;
-        allocateBeam(passWidth);
         std::memcpy(cur.data(), root.data(), size_t(stride));
         curScore[0] = rootScore;
         count = 1;
@@ -569,7 +769,9 @@ struct Search::Impl {
             ThreadContext& tc = *contexts[size_t(t)];
             tc.paused = false;
             for (;;) {
-                if (sliceOver()) {
+                // A lane that filled up is cut before the next board's
+                // children come (in pieces, so this may pause in a cut).
+                if (sliceOver() || (nextBoard.load() < count && !cutFull(tc))) {
                     tc.paused = true;
                     return;
                 }
@@ -585,16 +787,28 @@ struct Search::Impl {
                 }
                 expandBoard(tc, s);
             }
-            // No more than the width of any one thread's can be kept.
-            for (int l = 0; l < passLanes; ++l) tc.lanes[size_t(l)].prune(width);
+            // No more than the width of any one thread's can be kept (one
+            // thread's are ranked after the level, in pieces).
+            if (pool.size() > 1)
+                for (int l = 0; l < passLanes; ++l) tc.lanes[size_t(l)].prune(width);
         };
         runShared(expand, count);
         if (!spent.load() && nextBoard.load() < count) return false;
-        for (auto& tc : contexts)
-            if (tc->paused)
-                for (int l = 0; l < passLanes; ++l) tc->lanes[size_t(l)].prune(width);
+        if (pool.size() > 1)
+            for (auto& tc : contexts)
+                if (tc->paused)
+                    for (int l = 0; l < passLanes; ++l) tc->lanes[size_t(l)].prune(width);
         otherWork += std::min(nextBoard.load(), count);
         if (sharedWork && !spent.load() && levelSpent()) spent.store(true);
+        return true;
+    }
+
+    // Cuts the thread's full lanes: false when the step's work ran out first.
+    bool cutFull(ThreadContext& tc) {
+        for (int l = 0; l < passLanes; ++l) {
+            CandidateSet& set = tc.lanes[size_t(l)];
+            if (set.needsCut() && !set.cut(work())) return false;
+        }
         return true;
     }
 
@@ -607,8 +821,9 @@ struct Search::Impl {
     }
 
     // The level is expanded: the best `width` of all threads' candidates
-    // (equal boards folded) become the next level; or, when the budget ran
-    // out, the pass plays on from its best board.
+    // (equal boards folded) become the next level (ranked, chosen and built
+    // in the stages after this); or, when the budget ran out, the pass plays
+    // on from its best board.
     void endLevel() {
         if (spent.load()) {
             ThreadContext& tc = *contexts[0];
@@ -618,16 +833,24 @@ struct Search::Impl {
             stage = Stage::Playout;
             return;
         }
-        // Each lane's best, from all threads (one thread's candidates are
-        // ranked already: no merge needed) ...
+        rankedLanes = 0;
+        stage = Stage::Rank;
+    }
+
+    // Each lane's best, from all threads (one thread's are ranked in pieces,
+    // and need no merge), then taken in turns: false when the step's work
+    // ran out first.
+    bool rankLevel() {
         const size_t keep = width;
-        const CandidateSet* ranked[kMaxLanes];
         if (contexts.size() == 1) {
-            for (int l = 0; l < passLanes; ++l) {
-                ranked[l] = &contexts[0]->lanes[size_t(l)];
-                if (ranked[l]->dropped()) exhaustive = false;
+            for (; rankedLanes < passLanes; ++rankedLanes) {
+                if (inPieces() && sliceOver()) return false;
+                CandidateSet& set = contexts[0]->lanes[size_t(rankedLanes)];
+                if (!set.rank(keep, work())) return false;
+                if (set.dropped()) exhaustive = false;
+                ranked[rankedLanes] = &set;
             }
-        } else {
+        } else if (rankedLanes < passLanes) {
             // The lanes merge side by side, one thread each.
             std::atomic<bool> anyDropped{false};
             const int step = count < kSharedBoards ? 1 : pool.size();  // see runShared
@@ -647,46 +870,81 @@ struct Search::Impl {
             runShared(merge, count);
             if (anyDropped.load()) exhaustive = false;
             for (int l = 0; l < passLanes; ++l) ranked[l] = &merged[size_t(l)];
+            rankedLanes = passLanes;
         }
-        // ... taken in turns, each board once, the first lane's best first.
-        count = 0;
-        if (passLanes == 1) {
-            for (size_t i = 0; i < std::min(ranked[0]->size(), keep); ++i) chosen[count++] = (*ranked[0])[i];
-        } else {
-            chosenSet.clear();
-            // Boards that two lanes chose leave room for more of each.
-            for (size_t i = 0, any = 1; any && count < width; ++i) {
-                any = 0;
-                for (int l = 0; l < passLanes && count < width; ++l)
-                    if (i < ranked[l]->size()) {
-                        any = 1;
-                        if (chosenSet.insert((*ranked[l])[i])) chosen[count++] = (*ranked[l])[i];
-                    }
-            }
-        }
-        if (count == 0) {
+        if (!chooseLevel()) return false;
+        if (chosenCount == 0) {
             endPass();
-            return;
+            return true;
         }
-        std::atomic<size_t> nextChild{0};
-        auto build = [&](int t) {
-            ThreadContext& tc = *contexts[size_t(t)];
-            for (size_t i = nextChild.fetch_add(1); i < count; i = nextChild.fetch_add(1)) {
-                const Candidate& c = chosen[i];
-                uint8_t* board = next.data() + i * size_t(stride);
-                std::memcpy(board, cur.data() + size_t(c.parent) * size_t(stride), size_t(stride));
-                const int n = applyMove(geo, board, c.move, tc.scratch);
-                nextScore[i] = curScore[c.parent] + groupScore(geo.rules, n);
-                const size_t at = size_t(level + 1) * width + i;
-                histParent[at] = c.parent;
-                histMove[at] = c.move;
-            }
+        built = 0;
+        stage = Stage::Build;
+        return true;
+    }
+
+    // The lanes' best taken in turns, each board once, the first lane's best
+    // first (one lane's are taken as they are): false when the step's work
+    // ran out first.
+    bool chooseLevel() {
+        if (passLanes == 1) {
+            chosenCount = std::min(ranked[0]->size(), width);
+            return true;
+        }
+        if (choiceRow == 0) {
+            chosenCount = 0;
+            choiceLeft = true;
+            chosenSet.clear();
+        }
+        // Boards that two lanes chose leave room for more of each.
+        for (; choiceLeft && chosenCount < width; ++choiceRow) {
+            if (inPieces() && sliceOver()) return false;
+            choiceLeft = false;
+            for (int l = 0; l < passLanes && chosenCount < width; ++l)
+                if (choiceRow < ranked[l]->size()) {
+                    choiceLeft = true;
+                    if (chosenSet.insert((*ranked[l])[choiceRow])) chosen[chosenCount++] = (*ranked[l])[choiceRow];
+                }
+            otherWork += 1;
+        }
+        choiceRow = 0;
+        return true;
+    }
+    const Candidate& chosenAt(size_t i) const { return passLanes == 1 ? (*ranked[0])[i] : chosen[i]; }
+
+    // The chosen boards made from their parents: then the next level is
+    // expanded. False when the step's work ran out first.
+    bool buildLevel() {
+        const auto buildOne = [this](ThreadContext& tc, size_t i) {
+            const Candidate& c = chosenAt(i);
+            uint8_t* board = next.data() + i * size_t(stride);
+            std::memcpy(board, cur.data() + size_t(c.parent) * size_t(stride), size_t(stride));
+            const int n = applyMove(geo, board, c.move, tc.scratch);
+            nextScore[i] = curScore[c.parent] + groupScore(geo.rules, n);
+            const size_t at = size_t(level + 1) * width + i;
+            histParent[at] = c.parent;
+            histMove[at] = c.move;
         };
-        runShared(build, count);
+        if (pool.size() == 1) {
+            for (; built < chosenCount; ++built) {
+                if (inPieces() && sliceOver()) return false;
+                buildOne(*contexts[0], built);
+                otherWork += 1;
+            }
+        } else {
+            std::atomic<size_t> nextChild{0};
+            auto build = [&](int t) {
+                ThreadContext& tc = *contexts[size_t(t)];
+                for (size_t i = nextChild.fetch_add(1); i < chosenCount; i = nextChild.fetch_add(1)) buildOne(tc, i);
+            };
+            runShared(build, chosenCount);
+        }
         cur.swap(next);
         curScore.swap(nextScore);
+        count = chosenCount;
         ++level;
         beginLevel();
+        stage = Stage::Level;
+        return true;
     }
 
     // One move of a pass cut short: the best-ranked next move, until the
@@ -805,6 +1063,7 @@ bool Search::done() const { return impl_->stage == Impl::Stage::Done; }
 void Search::cancel() { impl_->cancelled.store(true); }
 Line Search::best() const { return impl_->best(); }
 uint64_t Search::nodes() const { return impl_->nodeCount.load(); }
+uint64_t Search::work() const { return impl_->workDone(); }
 
 Line bestLine(const Board& board, RuleSet rules, const Budget& budget) {
     Search search(board, rules, budget);

@@ -16,9 +16,10 @@
 //
 // Resumable: step() runs a bounded amount of the same search and returns,
 // the next step() goes on where it stopped (between two boards of a level,
-// or two moves of a playout); a run in steps of any size ends with the same
-// line and node count as run(). A page with one thread searches this way
-// between its frames.
+// two moves of a playout, or two pieces of the work where a pass starts or
+// a level ends); a run in steps of any size ends with the same line and
+// node count as run(). A page with one thread searches this way between
+// its frames.
 //
 // Memory: the beam's width is capped so that its buffers stay under
 // Budget::memoryBytes (512 MiB unless set); at width w on a board of c cells
@@ -101,12 +102,15 @@ public:
     // steps run before, if any.
     Line run();
     // Searches on for about `work` units (at least one): a unit is a node,
-    // a board expanded or a position a cut-short pass plays through. A step
-    // ends between boards, so it runs over by at most one board's children
-    // (and, where a level ends, the level's merge). True once the search
-    // has ended; best() is then what run() would return. Call step(), run()
-    // and done() from one thread.
+    // a board expanded or built, a position a cut-short pass plays through,
+    // or a piece of what lies between boards (a KiB of the beam allocated,
+    // 64 candidates partitioned or 16 refound, one ranked). With one thread
+    // a step runs over by at most one board's children; with threads the
+    // merge where a level ends is done at once. True once the search has
+    // ended; best() is then what run() would return. Call step(), run(),
+    // done() and work() from one thread.
     bool step(uint64_t work);
+    uint64_t work() const;  // the units done so far
     bool done() const;
     void cancel();
     Line best() const;
