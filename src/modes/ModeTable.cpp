@@ -1,5 +1,6 @@
 #include "modes/Modes.h"
 
+#include "core/Goals.h"
 #include "core/Rewards.h"
 #include "model/GameModel.h"
 #include "modes/DailyMode.h"
@@ -87,7 +88,9 @@ const ModeRow kRows[] = {
     {.gameMode = 2,
      .rules = core::Mode::Timed,
      .title = TextId::ModeTimed,
+     .limit = core::kTimedSeconds,
      .description = TextId::DescQuick,
+     .descriptionAmount = core::kMostRewardCoins,
      .boardName = TextId::HostBoardTimed,
      .toggleFrames = "btn_time_mode",
      .leaderboard = settings::kBoardTimed,
@@ -102,7 +105,9 @@ const ModeRow kRows[] = {
     {.gameMode = 3,
      .rules = core::Mode::Moves,
      .title = TextId::ModeMoves,
+     .limit = core::kMovesGameMoves,
      .description = TextId::DescQuick,
+     .descriptionAmount = core::kMostRewardCoins,
      .boardName = TextId::HostBoardMoves,
      .toggleFrames = "btn_step_mode",
      .leaderboard = settings::kBoardMoves,
@@ -117,6 +122,7 @@ const ModeRow kRows[] = {
      .rules = core::Mode::Adventure,
      .title = TextId::ModeAdventure,
      .description = TextId::DescAdventure,
+     .descriptionAmount = core::kMostLevelStars,
      .boardName = TextId::HostBoardAdventure,
      .toggleFrames = "btn_level_mode",
      .backFrames = "btn_stage",
