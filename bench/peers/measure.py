@@ -8,6 +8,7 @@ windows).
                            [--play-minutes 3] [--renderers software,opengl]
                            [--peers swell_foop,klickety] [--phases timing,play]
                            [--cores 12-14] [--install-peers] [--json FILE] [--shots DIR]
+                           [--frame-logs DIR] [--no-bare]
 
 Every program runs as a user's desktop starts it: in an X server of its own
 (Xvfb), with a session bus whose services (settings, accessibility) already
@@ -150,6 +151,37 @@ def moving_intervals(lines, t_from, t_to):
     return iv, work
 
 
+def moving_runs(lines, t_from, t_to):
+    """(first, last) shown times (epoch ms) of each run of frames that follow
+    a moving frame, within [t_from, t_to]."""
+    runs, first, last = [], None, None
+    for (a, _, _), (b, _, moving) in zip(lines, lines[1:]):
+        if t_from <= a and b <= t_to and moving:
+            first = a if first is None else first
+            last = b
+        elif first is not None:
+            runs.append((first, last))
+            first = None
+    if first is not None:
+        runs.append((first, last))
+    return runs
+
+
+def presented_intervals(started, lines, t_from, t_to):
+    """The same runs as the X server saw them: intervals between the frames
+    presented to the window (changes less than 2 ms apart are one frame)."""
+    frames = started.desktop.watcher.frames(started.window.id)
+    out = []
+    for first, last in moving_runs(lines, t_from, t_to):
+        m0, m1 = first - started.spawned_epoch + started.spawned_ms, last - started.spawned_epoch + started.spawned_ms
+        shown = []
+        for f in frames:
+            if m0 - 1 <= f <= m1 + 8 and (not shown or f - shown[-1] >= 2):
+                shown.append(f)
+        out += [b - a for a, b in zip(shown, shown[1:])]
+    return out
+
+
 def epoch_of(started, ms):
     return started.spawned_epoch + (ms - started.spawned_ms)
 
@@ -166,7 +198,8 @@ def time_lumora_moments(s, layouts, out):
         time.sleep(seconds)
         lines = frame_lines(s.frame_log)
         t = epoch_of(s, t_ms)
-        moments[name] = moving_intervals(lines, t, t + seconds * 1000)
+        moments[name] = moving_intervals(lines, t, t + seconds * 1000) + (
+            presented_intervals(s, lines, t, t + seconds * 1000),)
 
     # The timed mode: it never asks whether to go on with a saved game, so
     # the tap on Play always starts the fade.
@@ -236,8 +269,8 @@ def compact(figures):
     """A run's figures for the log: the moments' intervals summed up."""
     out = dict(figures)
     if "moments" in out:
-        out["moments"] = {k: {"intervals": intervals_summary(v[0]), "frame_work": intervals_summary(v[1])}
-                          for k, v in out["moments"].items()}
+        out["moments"] = {k: {"intervals": intervals_summary(v[0]), "frame_work": intervals_summary(v[1]),
+                              "presented": intervals_summary(v[2])} for k, v in out["moments"].items()}
     return out
 
 
@@ -385,9 +418,10 @@ def summarize(results, loads, renderers):
         for m in ("fade_to_board", "burst_of_largest_group", "open_level_selection"):
             iv = [x for r2 in t for x in r2.get("moments", {}).get(m, ([], []))[0]]
             work = [x for r2 in t for x in r2.get("moments", {}).get(m, ([], []))[1]]
+            shown = [x for r2 in t for x in r2.get("moments", {}).get(m, ([], [], []))[2]]
             if iv:
                 moments[m] = {"intervals": intervals_summary(iv), "frame_work": intervals_summary(work),
-                              "runs": len(t)}
+                              "presented": intervals_summary(shown), "runs": len(t)}
         if moments:
             f["moments"] = moments
         play_iv = [r2.get("play_intervals") for r2 in p if r2.get("play_intervals")]
@@ -427,10 +461,12 @@ def report(summary, renderers):
     log("(intervals after a click: between frames presented, as the X server saw them, idle gaps included)")
     for k in rows:
         for m, v in summary[k].get("moments", {}).items():
-            iv, w = v["intervals"], v["frame_work"]
+            iv, w, x = v["intervals"], v["frame_work"], v["presented"]
             log("%s %s (%d runs): intervals p50 %s p99 %s longest %s ms, %s of %s over 20 ms; frame work p99 %s "
-                "longest %s ms" % (k, m, v["runs"], iv.get("p50_ms"), iv.get("p99_ms"), iv.get("max_ms"),
-                                   iv.get("over_20ms"), iv.get("intervals"), w.get("p99_ms"), w.get("max_ms")))
+                "longest %s ms; as the X server saw them: p99 %s longest %s ms, %s of %s over 20 ms" % (
+                    k, m, v["runs"], iv.get("p50_ms"), iv.get("p99_ms"), iv.get("max_ms"), iv.get("over_20ms"),
+                    iv.get("intervals"), w.get("p99_ms"), w.get("max_ms"), x.get("p99_ms"), x.get("max_ms"),
+                    x.get("over_20ms"), x.get("intervals")))
         if summary[k].get("play_intervals_over_20ms") is not None:
             log("%s play: intervals over 20 ms in each run: %s" % (k, summary[k]["play_intervals_over_20ms"]))
         if summary[k].get("play_error"):
@@ -474,6 +510,8 @@ def main():
     ap.add_argument("--install-peers", action="store_true", help="apt-get install the peers when missing")
     ap.add_argument("--json", help="also write every figure to this file")
     ap.add_argument("--shots", help="a folder for pictures of the screens measured")
+    ap.add_argument("--frame-logs", help="a folder to keep the game's frame logs in")
+    ap.add_argument("--no-bare", action="store_true", help="leave out the bare window")
     args = ap.parse_args()
     for tool in ("Xvfb", "taskset", "dbus-daemon", "cc", "sdl2-config"):
         if not shutil.which(tool):
@@ -491,7 +529,8 @@ def main():
     bare = bare_window(args.work)
     programs = []
     for r in renderers:
-        programs.append(Program("bare_" + r, "bare window", [bare, r], {"SDL_RENDER_DRIVER": r}))
+        if not args.no_bare:
+            programs.append(Program("bare_" + r, "bare window", [bare, r], {"SDL_RENDER_DRIVER": r}))
         programs.append(Program("lumora_" + r, "Lumora", [args.game, "--ads", "off"], {"SDL_RENDER_DRIVER": r}))
     for p in wanted:
         if p.exe():
@@ -514,6 +553,11 @@ def main():
             with open(args.json, "w") as f:
                 json.dump({"summary": summary, "runs": results, "cores": args.cores}, f, indent=1)
         report(summary, renderers)
+        if args.frame_logs:
+            os.makedirs(args.frame_logs, exist_ok=True)
+            for name in os.listdir(args.work):
+                if name.startswith("frames-"):
+                    shutil.copy(os.path.join(args.work, name), args.frame_logs)
         shutil.rmtree(args.work, ignore_errors=True)
 
 

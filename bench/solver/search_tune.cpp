@@ -8,6 +8,7 @@
 //       rules: per board the hint's line, the line of SECONDS, the player who always takes
 //       the hint, the player who always takes the largest group, the hint's processor
 //       milliseconds (slowest); with a sixth argument HINT_NODES only the hint's line at that budget
+#include "core/search/PolicySearch.h"
 #include "core/search/Portfolio.h"
 #include "core/search/Replay.h"
 #include "core/search/Search.h"
@@ -208,6 +209,8 @@ int main(int argc, char** argv) {
     int laterRounds = 2;
     int searches = 0, firstSearches = 0;
     double nested = 0;  // > 0: nestedBeam with this share for the first beam
+    bool policy = false;
+    search::PolicyOptions policyOptions;
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
         const char* v = argv[i + 1];
@@ -224,6 +227,13 @@ int main(int argc, char** argv) {
         else if (opt == "--searches-a-round") searches = std::atoi(v);
         else if (opt == "--first-searches") firstSearches = std::atoi(v);
         else if (opt == "--nested") nested = std::atof(v);
+        else if (opt == "--policy") policy = std::atoi(v) != 0;
+        else if (opt == "--policy-level") policyOptions.level = std::atoi(v);
+        else if (opt == "--policy-iterations") policyOptions.iterations = std::atoi(v);
+        else if (opt == "--policy-share") policyOptions.beamShare = std::atof(v);
+        else if (opt == "--policy-alpha") policyOptions.alpha = std::atof(v);
+        else if (opt == "--policy-tabu") policyOptions.tabuBias = std::atof(v);
+        else if (opt == "--policy-seed-all") policyOptions.seedEveryLevel = std::atoi(v) != 0;
         else if (opt == "--greedy") greedy = std::atoi(v) != 0;
         else if (opt == "--bonus") budget.weights->bonus = std::atof(v);
         else if (opt == "--keep") budget.weights->keep = std::atof(v);
@@ -258,7 +268,11 @@ int main(int argc, char** argv) {
         const auto t0 = std::chrono::steady_clock::now();
         search::Line line;
         uint64_t nodes = 0;
-        if (nested > 0) {
+        if (policy) {
+            search::PolicySearch p(boards[size_t(k - 1)], *rules, budget, policyOptions);
+            line = p.run();
+            nodes = p.nodes();
+        } else if (nested > 0) {
             line = nestedBeam(boards[size_t(k - 1)], *rules, budget.nodes, nested, *budget.weights, nodes);
         } else if (portfolio) {
             search::Portfolio p(boards[size_t(k - 1)], *rules, budget);

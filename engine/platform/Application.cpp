@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <thread>
 
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
@@ -127,6 +128,20 @@ bool WindowLoop::start() {
 
 void WindowLoop::requestQuit() { quitRequested = 1; }
 
+void WindowLoop::pacePresents() {
+    if (!started_ || view_->renderer().presentsWaitForDisplay()) return;
+    view_->renderer().setBeforePresent([this] {
+        const double freq = double(SDL_GetPerformanceFrequency());
+        auto now = [freq] { return double(SDL_GetPerformanceCounter()) / freq; };
+        const double before = now();
+        const double wait = pacer_.waitBeforeShowing(before, Director::getInstance()->getAnimationInterval());
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        const double shown = now();
+        pacedSeconds_ = shown - before;  // a sleep that overran is in the interval, not in the frame's work
+        pacer_.shown(shown);
+    });
+}
+
 bool WindowLoop::step() {
     if (!started_) return false;
     if (!background_) catchUp();
@@ -199,7 +214,8 @@ void WindowLoop::trimArtAfterSceneChange() {
 void WindowLoop::logFrame() {
     // One line a frame drawn, for the measuring scripts in bench/: when it
     // was on screen (ms since the Unix epoch, comparable with the time the
-    // process was started), how long it took to make (ms), and 1 when it
+    // process was started), how long it took to make (ms, without the wait
+    // for its turn to be shown), and 1 when it
     // followed a frame that left something moving (not only ambient
     // motion), so the time between the two is a frame interval a player
     // sees, not a rest; else 0.
@@ -207,7 +223,8 @@ void WindowLoop::logFrame() {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double shown = std::chrono::duration<double, std::milli>(
                              std::chrono::system_clock::now().time_since_epoch()).count();
-    std::fprintf(frameLog_, "%.3f %.3f %d\n", shown, double(now - last_) * 1000 / freq, movingAfterLast_ ? 1 : 0);
+    const double work = double(now - last_) / freq - pacedSeconds_;
+    std::fprintf(frameLog_, "%.3f %.3f %d\n", shown, work * 1000, movingAfterLast_ ? 1 : 0);
     std::fflush(frameLog_);
 }
 
@@ -217,6 +234,7 @@ void WindowLoop::frame(double seconds) {
     Director* director = Director::getInstance();
     const float dt = float(seconds);
     last_ = SDL_GetPerformanceCounter();
+    pacedSeconds_ = 0;
     Letterbox lb = letterboxFor(view_->drawableSize());
     view_->renderer().setViewport(lb.scale, lb.frameW, lb.frameH, lb.offX, lb.offY);
     director->tick(dt);
@@ -243,9 +261,8 @@ void WindowLoop::frame(double seconds) {
         if (wasLive || hostLive) director->setNeedsRedraw();
     }
     // A tick that drew nothing breaks the run: the next frame drawn follows a still picture.
-    if (frameLog_)
-        movingAfterLast_ =
-            director->drewLastTick() && (hostLive || (director->isLive() && !director->isOnlyAmbient()));
+    movingAfterLast_ = director->drewLastTick() && (hostLive || (director->isLive() && !director->isOnlyAmbient()));
+    pacer_.setFollowsMoving(movingAfterLast_);
 }
 
 bool WindowLoop::movesEveryFrame() const {
@@ -281,6 +298,7 @@ int WindowLoop::finish() {
     goBackground();
     Director* director = Director::getInstance();
     director->setWakeHandler(nullptr);
+    view_->renderer().setBeforePresent(nullptr);
     director->setDrawOnlyChanges(false);
     director->setRenderer(nullptr);
     closeGameControllers();
@@ -372,6 +390,7 @@ int runWindowed(Application& app) {
 
     WindowLoop loop(app);
     if (!loop.start()) return 1;
+    loop.pacePresents();
     while (loop.step()) loop.waitForWork();
     return loop.finish();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/platform/PresentPacer.h"
 
 union SDL_Event;
 struct SDL_WindowEvent;
@@ -84,6 +85,9 @@ public:
     // event: the rest of the frame while anything moves on screen, infinity
     // when only an event can bring work.
     double secondsUntilWork() const;
+    // Frames that follow a moving one are shown a frame interval apart, where
+    // the renderer's presents do not wait for the display (vsync) to pace them.
+    void pacePresents();
     // As on a phone, the app goes to the background (and saves) before it
     // ends. Returns the process exit status.
     int finish();
@@ -126,7 +130,9 @@ private:
 
     uint64_t last_ = 0;  // performance counter at the last tick
     std::FILE* frameLog_ = nullptr;  // <APP>_FRAME_LOG: one line a frame drawn
-    bool movingAfterLast_ = false;   // the last frame logged left something moving
+    bool movingAfterLast_ = false;   // the last frame drawn left something moving
+    PresentPacer pacer_;
+    double pacedSeconds_ = 0;        // of the last frame: waited before it was shown
 };
 
 // The desktop frame loop: a WindowLoop stepped until the window closes or

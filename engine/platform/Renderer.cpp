@@ -50,6 +50,12 @@ public:
                 },
                 [this] { return frameSurface(); }});
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        // SDL's software renderer says vsync but never waits unless asked to
+        // imitate it; an OpenGL one says so too where the driver has no swap
+        // interval to set (a virtual X server).
+        SDL_RendererInfo info{};
+        if (present && !software && SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC))
+            vsync_ = std::string(info.name).rfind("opengl", 0) != 0 || SDL_GL_GetSwapInterval() != 0;
         SDL_GetRendererOutputSize(sdl_, &frameW_, &frameH_);
         viewport_ = {0, 0, frameW_, frameH_};
     }
@@ -127,10 +133,12 @@ public:
 
     void endFrame() override {
         if (still_) still_->end();
-        if (present_)
+        if (present_) {
+            beforePresent();
             SDL_RenderPresent(sdl_);
-        else
+        } else {
             SDL_RenderFlush(sdl_);
+        }
     }
 
     bool showAgain() override {
@@ -175,6 +183,7 @@ public:
 
     float designToPixelScale() const override { return scale_; }
     bool dropsPixelsAfterUpload() const override { return present_; }
+    bool presentsWaitForDisplay() const override { return vsync_; }
 
 private:
     void clearFrame(const StillPictures::Opening& o) {
@@ -290,6 +299,7 @@ private:
     SDL_Surface* target_;
     bool present_;
     bool software_;
+    bool vsync_ = false;
     Color4B clear_{0, 0, 0, 255};
     std::unique_ptr<StillPictures> still_;  // on the software path when asked for
     std::unordered_map<SDL_Texture*, unsigned long> uploads_;

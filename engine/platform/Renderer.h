@@ -2,6 +2,7 @@
 // renderer maps them to pixels (y up, origin bottom left of the frame).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,19 @@ public:
     // The last frame as an image (offscreen renderers); false elsewhere.
     virtual bool readPixels(Image& out) { (void)out; return false; }
     virtual float designToPixelScale() const = 0;
+    // True when showing a frame waits for the display's next refresh (vsync).
+    virtual bool presentsWaitForDisplay() const { return false; }
+    // Called by a window's renderer just before it shows a frame: where the
+    // loop paces its frames when the display does not.
+    void setBeforePresent(std::function<void()> wait) { beforePresent_ = std::move(wait); }
+
+protected:
+    void beforePresent() {
+        if (beforePresent_) beforePresent_();
+    }
+
+private:
+    std::function<void()> beforePresent_;
 };
 
 // Draws nothing; for benchmarks of the engine's own work.

@@ -235,6 +235,7 @@ void GameScene::setBoard(const int types[10][10]) {
     // A move cut short is not taken: the play goes on from before it.
     if (isMoving) state = stateBefore;
     isMoving = false;
+    clearing_ = false;
     releaseSelected();
     dispelIndex = -1;
     for (ChessSprite* s : starVector) {

@@ -110,6 +110,12 @@ public:
     int coinCount() const;
     // The points each star of the group being cleared adds (0 for a bomb).
     int starScore() const { return shown.starPoints; }
+    // The play state the display shows: the one before the move while the
+    // move's group is still being cleared, else the play state.
+    const core::PlayState& shownState() const;
+    // The score the display shows: while a group is being cleared it counts
+    // up from the score before the move, by starScore for each star gone.
+    int shownScore() const;
 
     // --- the play core ----------------------------------------------------------
     // What a tap on the star of (row, col) does: clears its group, or uses the
@@ -200,6 +206,8 @@ protected:
     // a board replaced in the middle of it.
     bool isMoving = false;
     core::PlayState stateBefore;
+    // A tap's group is being cleared star by star.
+    bool isClearing() const { return clearing_; }
     // Shows the text of `id` on the tip line, in the game's language.
     void setTip(TextId id);
     void setTipText(const std::string& line);
@@ -216,4 +224,7 @@ protected:
     // The item paths of a tap on tile t.
     void useBomb(ChessSprite* t);
     void pickPaintStar(ChessSprite* t);
+
+private:
+    bool clearing_ = false;
 };

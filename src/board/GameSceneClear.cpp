@@ -71,6 +71,7 @@ void GameScene::showClear(const core::MoveResult& result) {
     releaseSelected();
     selectCells(result.cleared);
     gameEnable(false);
+    clearing_ = true;
     const size_t n = selectedStars.size();
     auto* step = Sequence::create({CallFunc::create([this] { dispelChess(); }), DelayTime::create(0.06f)});
     Action* clearing = Repeat::create(step, unsigned(n + 1));
@@ -94,6 +95,15 @@ core::Board GameScene::coreBoard() const {
     return core::Board::fromArray(types);
 }
 
+
+const core::PlayState& GameScene::shownState() const { return isClearing() ? stateBefore : state; }
+
+int GameScene::shownScore() const {
+    if (!isClearing()) return state.score;
+    const int gone = std::max(dispelIndex + 1, 0);
+    return core::saturatingAdd(stateBefore.score, shown.starPoints * gone);
+}
+
 int GameScene::cell(int row, int col) const {
     const ChessSprite* t = boardStars[row][col];
     return t ? t->type : 0;
@@ -114,6 +124,7 @@ void GameScene::dispelChess() {
         return;
     }
     dispelIndex = -1;
+    clearing_ = false;
     if (const ModeRow* mode = currentMode(); mode && mode->goals) {
         dispelCount = int(n);
         levelTarget();

@@ -22,29 +22,26 @@ namespace {
 
 const Color3B kGreen(1, 253, 126);
 
-// Which colour slots (1..4) each goal type reads, and where its items stand:
-// dx of each slot from the screen centre, and dxs of the score label from
-// the tip label (types with a score and colours).
+// Where each goal type's items stand (which slots it reads and whether it
+// has a score are the rules'): dx of each slot from the screen centre, and
+// dxs of the score label from the tip label (types with a score and colours).
 struct GoalLayout {
-    bool reads[5];   // index = slot
-    float dx[5];
-    bool hasScore;
+    float dx[5];  // index = slot
     float dxs;
 };
 
 const GoalLayout kGoals[8] = {
-    {{false, true, false, false, false}, {0, -78, 0, 0, 0}, false, 0},
-    {{false, false, false, false, false}, {0, 0, 0, 0, 0}, true, 0},
-    {{false, false, true, true, false}, {0, 0, -212, 48, 0}, false, 0},
-    {{false, false, true, true, false}, {0, 0, -332, -86, 0}, true, 176},
-    {{false, true, true, true, false}, {0, -284, -24, 226, 0}, false, 0},
-    {{false, false, true, true, true}, {0, 0, -412, -186, 40}, true, 274},
-    {{false, true, true, true, true}, {0, -392, -166, 60, 286}, false, 0},
-    {{false, false, true, false, false}, {0, 0, -228, 0, 0}, true, 86},
+    {{0, -78, 0, 0, 0}, 0},
+    {{0, 0, 0, 0, 0}, 0},
+    {{0, 0, -212, 48, 0}, 0},
+    {{0, 0, -332, -86, 0}, 176},
+    {{0, -284, -24, 226, 0}, 0},
+    {{0, 0, -412, -186, 40}, 274},
+    {{0, -392, -166, 60, 286}, 0},
+    {{0, 0, -228, 0, 0}, 86},
 };
 
 const int* const kIDs[5] = {nullptr, kID1, kID2, kID3, kID4};
-const int* const kNeeds[5] = {nullptr, kNeed1, kNeed2, kNeed3, kNeed4};
 
 void play(const char* file) { GameModel::shareModel()->playEffect(file); }
 
@@ -55,15 +52,12 @@ LevelMode* LevelMode::createScene() { return initAutoreleased(new LevelMode()); 
 bool LevelMode::init() {
     if (!GameScene::init()) return false;
     GameModel* model = GameModel::shareModel();
-    levelIndex = model->currLevel;
-    if (levelIndex < 0 || levelIndex >= kLevelCount) levelIndex = 0;  // a damaged save
-    model->levelLimitType = kType[levelIndex];
+    model->levelLimitType = kType[levelIndex()];
     model->levelUsed = 0;
-    isReached = false;
 
     // The limit item takes the bomb's place; adventure levels have no bomb.
     if (auto* item = dynamic_cast<MenuItemSprite*>(bombItem)) {
-        const bool seconds = kType[levelIndex] != 0;
+        const bool seconds = kType[levelIndex()] != 0;
         const char* normal = seconds ? "btn_addTime_n.png" : "btn_addMove_n.png";
         const char* pressed = seconds ? "btn_addTime_c.png" : "btn_addMove_c.png";
         setItemFrames(item, normal, pressed);
@@ -78,7 +72,7 @@ bool LevelMode::init() {
     GameScene::sceneEnable(false);
     const Size visible = Director::getInstance()->getVisibleSize();
     gameInfo(visible);
-    initTarget(kTarget[levelIndex], visible);
+    initTarget(kTarget[levelIndex()], visible);
     startAction(visible);
     return true;
 }
@@ -90,7 +84,7 @@ void LevelMode::gameInfo(const Size& visible) {
     const float fontSize = model->isPad ? 38 : 45;
     const float H = visible.height;
 
-    Label* stage = centredLabel(formatEnglish(TextId::StageHud, levelIndex + 1), fontSize);
+    Label* stage = centredLabel(formatEnglish(TextId::StageHud, levelIndex() + 1), fontSize);
     if (stage) {
         stage->setAnchorPoint(Vec2(0, 0.5f));
         stage->setPosition(12, H - 0.75f * stage->getContentSize().height);
@@ -98,7 +92,7 @@ void LevelMode::gameInfo(const Size& visible) {
     }
     // Measured on the English text, before the Chinese replaces it.
     const float stageWidth = stage ? stage->getContentSize().width : 0;
-    setLabelText(stage, formatText(TextId::StageHud, levelIndex + 1));
+    setLabelText(stage, formatText(TextId::StageHud, levelIndex() + 1));
 
     limitLabel = centredLabel(" ", fontSize);
     if (limitLabel) {
@@ -113,13 +107,10 @@ void LevelMode::gameInfo(const Size& visible) {
         placeGoalLine();
     }
 
-    if (kType[levelIndex] != 0) {
-        time = kLeft[levelIndex];
+    if (kType[levelIndex()] != 0)
         showTime();
-    } else {
-        moves = kLeft[levelIndex];
+    else
         showMoves();
-    }
 }
 
 void LevelMode::initTarget(int type, const Size& visible) {
@@ -132,14 +123,13 @@ void LevelMode::initTarget(int type, const Size& visible) {
     showGoalTitle();
 
     for (int slot = 1; slot <= 4; ++slot) {
-        if (!goal.reads[slot]) continue;
-        *slotCount(slot) = kNeeds[slot][levelIndex];
-        Sprite* star = Sprite::createWithSpriteFrameName(formatText("star%d.png", kIDs[slot][levelIndex]));
+        if (!core::goalReadsSlot(type, slot)) continue;
+        Sprite* star = Sprite::createWithSpriteFrameName(formatText("star%d.png", kIDs[slot][levelIndex()]));
         if (!star) continue;
         star->setPosition(visible.width * 0.5f + goal.dx[slot], y);
         star->setScale(model->isPad ? 0.6f : 0.75f);
         addChild(star);
-        Label* label = centredLabel(formatText("%d", *slotCount(slot)), fontSize);
+        Label* label = centredLabel(formatText("%d", need(slot)), fontSize);
         if (label) {
             label->setAnchorPoint(Vec2(0, 0.5f));
             const Size s = star->getContentSize();
@@ -149,9 +139,8 @@ void LevelMode::initTarget(int type, const Size& visible) {
         *slotLabel(slot) = label;
     }
 
-    if (goal.hasScore) {
-        need1 = kNeed1[levelIndex];
-        needLabel1 = centredLabel(formatText("%d/%d", score, need1), fontSize);
+    if (core::goalHasScore(type)) {
+        needLabel1 = centredLabel(formatText("%d/%d", score(), need1()), fontSize);
         if (needLabel1) {
             needLabel1->setScale(model->isPad ? 0.7f : 0.85f);
             const float tipX = visible.width * 0.45f - 12;  // where the tip line once stood
@@ -178,11 +167,11 @@ void LevelMode::startAction(const Size& visible) {
     banner->setLineSpacing(50);
     addChild(banner);
 
-    const bool seconds = kType[levelIndex] != 0;
+    const bool seconds = kType[levelIndex()] != 0;
     if (seconds)
-        banner->setString(formatText(TextId::LevelBannerSeconds, levelIndex + 1, time));
+        banner->setString(formatText(TextId::LevelBannerSeconds, levelIndex() + 1, time()));
     else
-        banner->setString(formatText(TextId::LevelBannerMoves, levelIndex + 1, moves));
+        banner->setString(formatText(TextId::LevelBannerMoves, levelIndex() + 1, moves()));
     // Off the left edge by the width of the text it shows, in either language.
     banner->setPosition(-banner->getContentSize().width, H * 0.5f);
 
@@ -207,52 +196,50 @@ core::PlayState LevelMode::startState() const {
     return core::adventureStart(level, coreBoard(), GameModel::shareModel()->coins);
 }
 
-void LevelMode::hintGoal(core::Goal& goal) const {
-    goal = core::goalOfLevel(levelIndex);
-    const int need[5] = {0, need1, need2, need3, need4};
-    for (int slot = 1; slot <= 4; ++slot) goal.need[slot] = need[slot];
+void LevelMode::hintGoal(core::Goal& goal) const { goal = shownState().goal; }
+
+int LevelMode::time() const { return state.limit.kind == core::LimitKind::Seconds ? state.limit.left : 0; }
+
+int LevelMode::moves() const {
+    const core::PlayState& s = shownState();
+    return s.limit.kind == core::LimitKind::Moves ? s.limit.left : 0;
 }
 
 void LevelMode::levelTarget() {
-    const int type = kTarget[levelIndex];
+    const int type = kTarget[levelIndex()];
     if (type < 0 || type > 7) return;
-    const GoalLayout& goal = kGoals[type];
-    const Color4B green(kGreen.r, kGreen.g, kGreen.b, 255);
-
     showGoalTitle();
+    showGoalCounts();  // the goal as the move left it
+    if (shown.goalReached) play("s_cheer.mp3");
+}
 
-    // The goal as the move left it.
-    if (goal.hasScore) {
-        score = state.score;
-        if (needLabel1) needLabel1->setString(formatText("%d/%d", score, need1));
-        if (score >= need1 && needLabel1) needLabel1->setTextColor(green);
+void LevelMode::showGoalCounts() {
+    const int type = state.goal.type;
+    const Color4B green(kGreen.r, kGreen.g, kGreen.b, 255);
+    if (core::goalHasScore(type) && needLabel1) {
+        needLabel1->setString(formatText("%d/%d", score(), need1()));
+        if (score() >= need1()) needLabel1->setTextColor(green);
     }
     for (int slot = 1; slot <= 4; ++slot) {
-        if (!goal.reads[slot] || kIDs[slot][levelIndex] != dispelType) continue;
-        int& count = *slotCount(slot);
-        count = state.goal.need[slot];
-        Label* label = *slotLabel(slot);
-        if (count == 0 && label) label->setTextColor(green);
-        if (label) label->setString(formatText("%d", count));
+        Label* label = core::goalReadsSlot(type, slot) ? *slotLabel(slot) : nullptr;
+        if (!label) continue;
+        if (need(slot) == 0) label->setTextColor(green);
+        label->setString(formatText("%d", need(slot)));
     }
-    if (shown.goalReached) play("s_cheer.mp3");
-    isReached = state.reached;
 }
 
 void LevelMode::updateMoves() {
-    if (kType[levelIndex] != 0) return;
+    if (kType[levelIndex()] != 0) return;
     if (shown.limitBefore <= 3) play("s_beep.mp3");
     if (shown.limitBefore < 1) return;
-    moves = state.limit.left;
     showMoves();
 }
 
 void LevelMode::updateTime(float) {
     const core::MoveResult tick = takeMove(core::Move::tick());
     if (!tick.applied) return;
-    time = state.limit.left;
     showTime();
-    if (time <= 5) play("s_beep.mp3");
+    if (time() <= 5) play("s_beep.mp3");
 }
 
 // --- refill and decision ------------------------------------------------------
@@ -292,7 +279,7 @@ void LevelMode::commitMove(const core::MoveResult& result) {
 
 // --- end of the level -----------------------------------------------------------
 
-void LevelMode::recordWin(int rating) { core::recordLevelWin(*GameModel::shareModel(), levelIndex, rating); }
+void LevelMode::recordWin(int rating) { core::recordLevelWin(*GameModel::shareModel(), levelIndex(), rating); }
 
 int LevelMode::rateLevel(int limit, int movesLeft, int timeLeft) { return core::rateLevel(limit, movesLeft, timeLeft); }
 
@@ -324,14 +311,12 @@ bool LevelMode::buyLimit(const core::Move& move) {
 
 void LevelMode::menuAddMoveCallback(Ref*) {
     if (!buyLimit(core::Move::addMoves())) return;
-    moves = state.limit.left;
     setLabelText(tipLabel, formatText(TextId::AddingMoves, core::kAddedMoves, core::kLimitItemCost));
     showMoves();
 }
 
 void LevelMode::menuAddTimeCallback(Ref*) {
     if (!buyLimit(core::Move::addSeconds())) return;
-    time = state.limit.left;
     setLabelText(tipLabel, formatText(TextId::AddingSeconds, core::kAddedSeconds, core::kLimitItemCost));
     showTime();
 }
@@ -372,24 +357,15 @@ void LevelMode::placeGoalLine() {
 }
 
 void LevelMode::showGoalTitle() {
-    if (tipLabel) tipLabel->setString(goalTitle(kTarget[levelIndex]));
+    if (tipLabel) tipLabel->setString(goalTitle(kTarget[levelIndex()]));
 }
 
 void LevelMode::showMoves() {
-    setLabelText(limitLabel, formatText(TextId::MovesHud, moves));
+    setLabelText(limitLabel, formatText(TextId::MovesHud, moves()));
 }
 
 void LevelMode::showTime() {
-    setLabelText(limitLabel, formatText(TextId::TimeHud, time));
-}
-
-int* LevelMode::slotCount(int slot) {
-    switch (slot) {
-        case 1: return &need1;
-        case 2: return &need2;
-        case 3: return &need3;
-        default: return &need4;
-    }
+    setLabelText(limitLabel, formatText(TextId::TimeHud, time()));
 }
 
 Label** LevelMode::slotLabel(int slot) {

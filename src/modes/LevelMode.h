@@ -42,13 +42,23 @@ public:
     // Goal title of a goal type in the current language ("" outside 0..7).
     static std::string goalTitle(int type);
 
-    int levelIndex = 0;
-    int time = 0;
-    int moves = 0;
-    int score = 0;
+    // The level and its counters as the display shows the play state: the
+    // 0-based level, the seconds or moves left (the other one 0), the score
+    // of a goal with one, what each colour slot (1..4) still needs (slot 1 of
+    // a goal with a score: the score to reach; 0 for a slot the goal does not
+    // read), and whether the goal is met.
+    int levelIndex() const { return state.level; }
+    int time() const;
+    int moves() const;
+    int score() const { return shownState().score; }
+    int need(int slot) const { return slot >= 1 && slot <= 4 ? shownState().goal.need[slot] : 0; }
+    int need1() const { return need(1); }
+    int need2() const { return need(2); }
+    int need3() const { return need(3); }
+    int need4() const { return need(4); }
+    bool isReached() const { return shownState().reached; }
+    // The stars of the ended level as its panel shows them (0 when lost).
     int starNum = 0;
-    int need1 = 0, need2 = 0, need3 = 0, need4 = 0;
-    bool isReached = false;
     engine::Label* needLabel1 = nullptr;
     engine::Label* needLabel2 = nullptr;
     engine::Label* needLabel3 = nullptr;
@@ -69,6 +79,7 @@ private:
     void showGoalTitle();
     // The tip line between the pause and the undo buttons, at one size for every goal.
     void placeGoalLine();
-    int* slotCount(int slot);
     engine::Label** slotLabel(int slot);
+    // The goal's counters on their labels, from what the display shows.
+    void showGoalCounts();
 };

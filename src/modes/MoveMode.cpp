@@ -15,8 +15,6 @@ bool MoveMode::init() {
     GameModel* model = GameModel::shareModel();
     model->gameMode = 3;  // the shared board code asks which mode runs
     if (!GameScene::init()) return false;
-    score = 0;
-    moves = kStartMoves;
     GameScene::sceneEnable(false);
 
     const engine::Size size = engine::Director::getInstance()->getVisibleSize();
@@ -27,15 +25,15 @@ bool MoveMode::init() {
 
 void MoveMode::gameInfo(float width, float height) {
     const int best = GameModel::shareModel()->bestMoveScore;
-    QuickHud hud = buildQuickHud(*this, width, height, TextId::MovesHud, moves, best);
+    QuickHud hud = buildQuickHud(*this, width, height, TextId::MovesHud, moves(), best);
     scoreLabel = hud.scoreLabel;
     movesLabel = hud.counterLabel;
     if (movesLabel) movesLabel->setName("movesLabel");
-    setLabelText(scoreLabel, std::to_string(score));
+    setLabelText(scoreLabel, std::to_string(score()));
 }
 
 void MoveMode::startAction(float width, float height) {
-    runStartBanner(*this, width, height, TextId::MovesBanner, kStartMoves);
+    runStartBanner(*this, width, height, TextId::MovesBanner, core::kMovesGameMoves);
 }
 
 core::PlayState MoveMode::startState() const {
@@ -43,15 +41,13 @@ core::PlayState MoveMode::startState() const {
 }
 
 void MoveMode::updateMoves() {
-    if (moves == state.limit.left) return;
-    moves = state.limit.left;
-    setLabelText(movesLabel, formatText(TextId::MovesHud, moves));
-    if (moves <= 3) GameModel::shareModel()->playEffect("s_beep.mp3");
+    if (shown.limitBefore == moves()) return;  // the move used none
+    setLabelText(movesLabel, formatText(TextId::MovesHud, moves()));
+    if (moves() <= 3) GameModel::shareModel()->playEffect("s_beep.mp3");
 }
 
 void MoveMode::scoreAction() {
-    score = core::saturatingAdd(score, starScore());
-    setLabelText(scoreLabel, std::to_string(score));
+    setLabelText(scoreLabel, std::to_string(score()));
 }
 
 void MoveMode::leftStar() {

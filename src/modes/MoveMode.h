@@ -17,12 +17,12 @@ public:
     void updateMoves() override;
     void isEndGame() override;
 
-    static constexpr int kStartMoves = core::kMovesGameMoves;  // the rule's own number
+    // The moves left and the score, as the display shows the play state.
+    int moves() const { return shownState().limit.left; }
+    int score() const { return shownScore(); }
 
     engine::Label* scoreLabel = nullptr;
     engine::Label* movesLabel = nullptr;
-    int score = 0;
-    int moves = kStartMoves;
 
 protected:
     MoveMode() = default;

@@ -36,9 +36,6 @@ bool TargetMode::init() {
 
     if (!GameScene::init()) return false;
 
-    score = model->stageScore;
-    stage = model->stage;
-    target = targetOfStage(stage);
     startDelay = isNewStart ? 0.5f : 0;
     isReached = false;
     leftIndex = -1;
@@ -55,29 +52,29 @@ void TargetMode::gameInfo(float w, float h) {
     const float large = model->isPad ? 62 : 68;
     const float small = model->isPad ? 38 : 45;
 
-    scoreLabel = centredLabel(formatText("%d", score), large);
+    scoreLabel = centredLabel(formatText("%d", score()), large);
     if (scoreLabel) {
         scoreLabel->setPosition(0.46f * w, h / 2 + 768 - 2 * model->padOffset);
         addChild(scoreLabel);
     }
 
-    Label* stageLabel = centredLabel(formatEnglish(TextId::StageHud, stage), small);
-    Label* targetLabel = centredLabel(formatEnglish(TextId::TargetHud, target), small);
+    Label* stageLabel = centredLabel(formatEnglish(TextId::StageHud, stage()), small);
+    Label* targetLabel = centredLabel(formatEnglish(TextId::TargetHud, target()), small);
     if (!stageLabel || !targetLabel) return;
     stageLabel->setAnchorPoint(Vec2(0, 0.5f));
     stageLabel->setPosition(12, h - 0.75f * stageLabel->getContentSize().height);
     targetLabel->setAnchorPoint(Vec2(0, 0.5f));
     targetLabel->setPosition(stageLabel->getContentSize().width + 64,
                              h - 0.75f * targetLabel->getContentSize().height);
-    stageLabel->setString(formatText(TextId::StageHud, stage));
-    targetLabel->setString(formatText(TextId::TargetHud, target));
+    stageLabel->setString(formatText(TextId::StageHud, stage()));
+    targetLabel->setString(formatText(TextId::TargetHud, target()));
     addChild(stageLabel);
     addChild(targetLabel);
 }
 
 void TargetMode::startAction(float w, float h) {
-    slideInStartBanner(this, formatEnglish(TextId::ClassicBanner, stage, target),
-                       formatText(TextId::ClassicBanner, stage, target), w, h, startDelay, [this]() {
+    slideInStartBanner(this, formatEnglish(TextId::ClassicBanner, stage(), target()),
+                       formatText(TextId::ClassicBanner, stage(), target()), w, h, startDelay, [this]() {
                            GameScene::sceneEnable(true);
                            for (ChessSprite* s : starVector) s->setVisible(true);
                        });
@@ -112,17 +109,28 @@ void TargetMode::commitMove(const core::MoveResult& result) {
     }
 }
 
+int TargetMode::score() const {
+    // The play state holds the bonus from the move on; the display, from its landing.
+    const int owed = shown.boardEnded && !bonusLanded_ && !isClearing() ? shown.bonus : 0;
+    return shownScore() - owed;
+}
+
+void TargetMode::landBonus() {
+    bonusLanded_ = true;
+    if (scoreLabel) scoreLabel->setString(formatText("%d", score()));
+    markReached();
+}
+
 void TargetMode::markReached() {
-    if (score < target || isReached) return;
+    if (score() < target() || isReached) return;
     isReached = true;
     if (scoreLabel) scoreLabel->setTextColor(Color4B(kReachedGreen.r, kReachedGreen.g, kReachedGreen.b, 255));
     GameModel::shareModel()->playEffect("s_cheer.mp3");
 }
 
 void TargetMode::scoreAction() {
-    score = core::saturatingAdd(score, starScore());
     markReached();
-    if (scoreLabel) scoreLabel->setString(formatText("%d", score));
+    if (scoreLabel) scoreLabel->setString(formatText("%d", score()));
 }
 
 void TargetMode::isEndGame() {
@@ -148,7 +156,7 @@ void TargetMode::overAction() {
     overLabel = centredLabel(formatEnglish(TextId::BonusBanner, bonus, n), 64);
     if (!overLabel) {  // no font: the board still ends
         schedule("dispelLeftStar", [this](float dt) { dispelLeftStar(dt); }, 0.06f);
-        score = core::saturatingAdd(score, bonus);
+        bonusLanded_ = true;
         return;
     }
     overLabel->setLineSpacing(50);
@@ -172,9 +180,7 @@ void TargetMode::overAction() {
                 MoveTo::create(0.65f, to),
                 CallFunc::create([this, number, bonus]() {
                     number->removeFromParent();
-                    score = core::saturatingAdd(score, bonus);
-                    if (scoreLabel) scoreLabel->setString(formatText("%d", score));
-                    markReached();
+                    landBonus();
                 }),
             }));
         }),
@@ -218,7 +224,7 @@ void TargetMode::toNextStage() {
     // The model took the pass or the failure when the move was made.
     if (shown.outcome == core::Outcome::StagePassed) {
         if (TargetMode* next = TargetMode::createScene()) Director::getInstance()->replaceScene(next);
-        if (stage % 3 == 0) AdUser::sharedUser()->showIntersAd();
+        if (stage() % 3 == 0) AdUser::sharedUser()->showIntersAd();
         return;
     }
     if (engine::Layer* question = router().retryQuestion()) addChild(question);

@@ -33,11 +33,14 @@ public:
     void deleteOverLabel();
     void toNextStage();
 
+    // The score as the display shows it (the end bonus once it has landed
+    // on it), the stage and its target, as the play state has them.
+    int score() const;
+    int stage() const { return state.stage; }
+    int target() const { return state.target; }
+
     engine::Label* scoreLabel = nullptr;
     engine::Label* overLabel = nullptr;
-    int score = 0;
-    int stage = 0;
-    int target = 0;
     int leftIndex = -1;
     float startDelay = 0;
     bool isReached = false;
@@ -48,4 +51,8 @@ protected:
     void commitMove(const core::MoveResult& result) override;
     void showPlayState() override;  // after an undo or a redo
     void markReached();
+
+private:
+    void landBonus();
+    bool bonusLanded_ = false;
 };

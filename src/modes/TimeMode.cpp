@@ -15,8 +15,6 @@ bool TimeMode::init() {
     GameModel* model = GameModel::shareModel();
     model->gameMode = 2;  // the shared board code asks which mode runs
     if (!GameScene::init()) return false;
-    time = kStartSeconds;
-    score = 0;
     GameScene::sceneEnable(false);
 
     const engine::Size size = engine::Director::getInstance()->getVisibleSize();
@@ -27,15 +25,15 @@ bool TimeMode::init() {
 
 void TimeMode::gameInfo(float width, float height) {
     const int best = GameModel::shareModel()->bestTimeScore;
-    QuickHud hud = buildQuickHud(*this, width, height, TextId::TimeHud, time, best);
+    QuickHud hud = buildQuickHud(*this, width, height, TextId::TimeHud, time(), best);
     scoreLabel = hud.scoreLabel;
     timeLabel = hud.counterLabel;
     if (timeLabel) timeLabel->setName("timeLabel");
-    setLabelText(scoreLabel, std::to_string(score));
+    setLabelText(scoreLabel, std::to_string(score()));
 }
 
 void TimeMode::startAction(float width, float height) {
-    runStartBanner(*this, width, height, TextId::TimedBanner, kStartSeconds);
+    runStartBanner(*this, width, height, TextId::TimedBanner, core::kTimedSeconds);
 }
 
 core::PlayState TimeMode::startState() const {
@@ -45,9 +43,8 @@ core::PlayState TimeMode::startState() const {
 void TimeMode::updateTime(float) {
     const core::MoveResult tick = takeMove(core::Move::tick());
     if (!tick.applied) return;
-    time = state.limit.left;
-    setLabelText(timeLabel, formatText(TextId::TimeHud, time));
-    if (time <= 5) GameModel::shareModel()->playEffect("s_beep.mp3");
+    setLabelText(timeLabel, formatText(TextId::TimeHud, time()));
+    if (time() <= 5) GameModel::shareModel()->playEffect("s_beep.mp3");
     if (!state.over) return;
     // The game ends when the clock reaches 0: input goes off at once; a move
     // under way finishes, counts, and ends the game when it has settled.
@@ -57,8 +54,7 @@ void TimeMode::updateTime(float) {
 }
 
 void TimeMode::scoreAction() {
-    score = core::saturatingAdd(score, starScore());
-    setLabelText(scoreLabel, std::to_string(score));
+    setLabelText(scoreLabel, std::to_string(score()));
 }
 
 void TimeMode::leftStar() {

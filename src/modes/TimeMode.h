@@ -17,10 +17,10 @@ public:
     void scoreAction() override;
     void isEndGame() override;
 
-    static constexpr int kStartSeconds = core::kTimedSeconds;  // the rule's own number
+    // The seconds left and the score, as the play state has them.
+    int time() const { return state.limit.left; }
+    int score() const { return shownScore(); }
 
-    int time = kStartSeconds;
-    int score = 0;
     engine::Label* scoreLabel = nullptr;
     engine::Label* timeLabel = nullptr;
 

@@ -18,48 +18,35 @@ const Color4B kWhite(255, 255, 255, 255);
 }  // namespace
 
 void TargetMode::showPlayState() {
-    score = state.score;
-    isReached = score >= target;  // the cheer is not played again
+    isReached = score() >= target();  // the cheer is not played again
     if (scoreLabel) {
-        scoreLabel->setString(formatText("%d", score));
+        scoreLabel->setString(formatText("%d", score()));
         scoreLabel->setTextColor(isReached ? kGreen : kWhite);
     }
     GameModel::shareModel()->stageScore = state.score;
 }
 
-void TimeMode::showPlayState() {
-    score = state.score;
-    setLabelText(scoreLabel, std::to_string(score));
-}
+void TimeMode::showPlayState() { setLabelText(scoreLabel, std::to_string(score())); }
 
 void MoveMode::showPlayState() {
-    score = state.score;
-    moves = state.limit.left;
-    setLabelText(scoreLabel, std::to_string(score));
-    setLabelText(movesLabel, formatText(TextId::MovesHud, moves));
+    setLabelText(scoreLabel, std::to_string(score()));
+    setLabelText(movesLabel, formatText(TextId::MovesHud, moves()));
 }
 
 void LevelMode::showPlayState() {
-    score = state.score;
-    if (state.limit.kind == core::LimitKind::Moves) {
-        moves = state.limit.left;
-        showMoves();
-    }
+    if (state.limit.kind == core::LimitKind::Moves) showMoves();
     const int type = state.goal.type;
     if (core::goalHasScore(type) && needLabel1) {
-        needLabel1->setString(formatText("%d/%d", score, need1));
-        needLabel1->setTextColor(score >= need1 ? kGreen : kWhite);
+        needLabel1->setString(formatText("%d/%d", score(), need1()));
+        needLabel1->setTextColor(score() >= need1() ? kGreen : kWhite);
     }
     for (int slot = 1; slot <= 4; ++slot) {
         if (!core::goalReadsSlot(type, slot) || (slot == 1 && core::goalHasScore(type))) continue;
-        int& count = *slotCount(slot);
-        count = state.goal.need[slot];
         if (Label* label = *slotLabel(slot)) {
-            label->setString(formatText("%d", count));
-            label->setTextColor(count == 0 ? kGreen : kWhite);
+            label->setString(formatText("%d", need(slot)));
+            label->setTextColor(need(slot) == 0 ? kGreen : kWhite);
         }
     }
-    isReached = state.reached;
     GameModel::shareModel()->levelUsed = state.used;
     showGoalTitle();
 }

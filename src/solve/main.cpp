@@ -1,5 +1,6 @@
 // lumora-solve: the best lines the search finds for a file of boards, and
 // the replay that checks a file of lines against them.
+#include "core/search/PolicySearch.h"
 #include "core/search/Portfolio.h"
 #include "core/search/Replay.h"
 #include "core/search/Search.h"
@@ -24,7 +25,7 @@ namespace {
 
 const char* kUsage =
     "usage: lumora-solve [--rules standard|lumora|lumora-refill] [--time SECONDS | --nodes N]\n"
-    "                    [--threads N] [--seed N] FILE\n"
+    "                    [--threads N] [--seed N] [--method beam|policy] FILE\n"
     "       lumora-solve --check [--rules R] FILE MOVEFILE\n";
 
 struct Options {
@@ -35,6 +36,7 @@ struct Options {
     int threads = 1;
     uint64_t seed = 1;
     bool check = false;
+    bool policy = false;  // the nested policy search over the beam, not the beam alone
     std::vector<std::string> files;
 };
 
@@ -65,7 +67,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i], value;
         const bool takesValue = arg == "--rules" || arg == "--time" || arg == "--nodes" || arg == "--threads" ||
-                                arg == "--seed" || arg.rfind("--rules=", 0) == 0 || arg.rfind("--time=", 0) == 0 ||
+                                arg == "--seed" || arg == "--method" || arg.rfind("--method=", 0) == 0 || arg.rfind("--rules=", 0) == 0 || arg.rfind("--time=", 0) == 0 ||
                                 arg.rfind("--nodes=", 0) == 0 || arg.rfind("--threads=", 0) == 0 ||
                                 arg.rfind("--seed=", 0) == 0;
         if (takesValue) {
@@ -112,6 +114,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 error = "--seed wants a whole number, not " + engine::quoted(value);
                 return false;
             }
+        } else if (arg == "--method") {
+            if (value != "beam" && value != "policy") {
+                error = "unknown method " + engine::quoted(value) + " (beam or policy)";
+                return false;
+            }
+            o.policy = value == "policy";
         } else if (arg == "--check") {
             o.check = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -170,7 +178,8 @@ int solveAll(const Options& o, const std::vector<search::Board>& boards) {
         // never more than 2 GiB in all.
         budget.memoryBytes =
             std::max(budget.memoryBytes, std::min(size_t(o.threads) * (size_t(128) << 20), size_t(2048) << 20));
-        const search::Line line = search::solve(boards[k], o.rules, budget);
+        const search::Line line = o.policy ? search::PolicySearch(boards[k], o.rules, budget).run()
+                                           : search::solve(boards[k], o.rules, budget);
         total += line.score;
         std::cout << "board " << k + 1 << " score " << line.score << " moves " << line.moves.size() << "\n"
                   << solve::formatMoves(line.moves, boards[k].height) << "\n"

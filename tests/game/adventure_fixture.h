@@ -101,10 +101,6 @@ protected:
     // The moves or seconds left, as if the level had come to them.
     static void setLimitLeft(LevelMode* level, int left) {
         level->state.limit.left = left;
-        if (level->state.limit.kind == core::LimitKind::Moves)
-            level->moves = left;
-        else
-            level->time = left;
     }
 
     // Taps the star at (row, col) and lets the group clear, fall and refill.

@@ -79,38 +79,38 @@ TEST_F(LevelGoal, EachGoalTypeShowsItsSlotsAtTheirOffsets) {
 TEST_F(LevelGoal, TypeTwoCountsTheColoursOfSlotsTwoAndThree) {
     LevelMode* level = openLevel(2);  // level 3: 3 of colour 2 and 3 of colour 3
     clearGroup(level, 1, 4);          // slot 1 is free; colour 1 counts for nothing
-    EXPECT_EQ(level->need2, 3);
-    EXPECT_EQ(level->need3, 3);
+    EXPECT_EQ(level->need2(), 3);
+    EXPECT_EQ(level->need3(), 3);
     clearGroup(level, 2, 3);
-    EXPECT_EQ(level->need2, 0);
+    EXPECT_EQ(level->need2(), 0);
     EXPECT_EQ(level->needLabel2->getTextColor(), kGreen);
-    EXPECT_FALSE(level->isReached);
+    EXPECT_FALSE(level->isReached());
     EXPECT_FALSE(played(h().takeSounds(), "s_cheer.mp3"));
     clearGroup(level, 3, 2);
     EXPECT_EQ(level->needLabel3->getString(), "1");
-    EXPECT_FALSE(level->isReached);
+    EXPECT_FALSE(level->isReached());
     clearGroup(level, 3, 2);
-    EXPECT_TRUE(level->isReached);
+    EXPECT_TRUE(level->isReached());
     EXPECT_TRUE(played(h().takeSounds(), "s_cheer.mp3"));
 }
 
 TEST_F(LevelGoal, TypeSevenReadsSlotTwoAndTheScore) {
     LevelMode* level = openLevel(43);  // level 44: 60 of colour 3 and 5000 points
     clearGroup(level, 3, 30);          // 4500 points
-    EXPECT_EQ(level->need2, 30);
+    EXPECT_EQ(level->need2(), 30);
     EXPECT_EQ(level->needLabel1->getString(), "4500/5000");
     clearGroup(level, 3, 30);          // the colour is done, 9000 points
-    EXPECT_EQ(level->need2, 0);
-    EXPECT_TRUE(level->isReached);
+    EXPECT_EQ(level->need2(), 0);
+    EXPECT_TRUE(level->isReached());
 }
 
 TEST_F(LevelGoal, AColourCountStopsAtZero) {
     LevelMode* level = openLevel(0);  // level 1: 2 of colour 1
     clearGroup(level, 1, 7);
-    EXPECT_EQ(level->need1, 0);
+    EXPECT_EQ(level->need1(), 0);
     EXPECT_EQ(level->needLabel1->getString(), "0");
     EXPECT_EQ(level->needLabel1->getTextColor(), kGreen);
-    EXPECT_TRUE(level->isReached);
+    EXPECT_TRUE(level->isReached());
 }
 
 TEST_F(LevelGoal, ScoreTurnsGreenButWaitsForTheColours) {
@@ -118,12 +118,12 @@ TEST_F(LevelGoal, ScoreTurnsGreenButWaitsForTheColours) {
     clearGroup(level, 1, 7);          // 245 points, no colour of the goal
     EXPECT_EQ(level->needLabel1->getString(), "245/200");
     EXPECT_EQ(level->needLabel1->getTextColor(), kGreen);
-    EXPECT_FALSE(level->isReached);
+    EXPECT_FALSE(level->isReached());
     EXPECT_FALSE(played(h().takeSounds(), "s_cheer.mp3"));
     clearGroup(level, 3, 5);
-    EXPECT_FALSE(level->isReached);
+    EXPECT_FALSE(level->isReached());
     clearGroup(level, 4, 5);
-    EXPECT_TRUE(level->isReached);
+    EXPECT_TRUE(level->isReached());
     EXPECT_TRUE(played(h().takeSounds(), "s_cheer.mp3"));
 }
 
@@ -132,12 +132,12 @@ TEST_F(LevelGoal, ColoursDoneFirstWaitForTheScore) {
     clearGroup(level, 3, 3);          // 45 points
     clearGroup(level, 3, 2);          // 65
     clearGroup(level, 4, 5);          // 190: both colours done
-    EXPECT_EQ(level->need2, 0);
-    EXPECT_EQ(level->need3, 0);
+    EXPECT_EQ(level->need2(), 0);
+    EXPECT_EQ(level->need3(), 0);
     EXPECT_EQ(level->needLabel1->getTextColor(), kWhite);
-    EXPECT_FALSE(level->isReached);
+    EXPECT_FALSE(level->isReached());
     clearGroup(level, 1, 2);          // 210
-    EXPECT_TRUE(level->isReached);
+    EXPECT_TRUE(level->isReached());
 }
 
 TEST_F(LevelGoal, ScoreCountsOnPastTheTarget) {
@@ -145,7 +145,7 @@ TEST_F(LevelGoal, ScoreCountsOnPastTheTarget) {
     clearGroup(level, 5, 5);
     EXPECT_EQ(level->needLabel1->getString(), "125/120");
     EXPECT_EQ(level->needLabel1->getTextColor(), kGreen);
-    EXPECT_TRUE(level->isReached);
+    EXPECT_TRUE(level->isReached());
     EXPECT_TRUE(played(h().takeSounds(), "s_cheer.mp3"));
 }
 
@@ -154,8 +154,8 @@ TEST_F(LevelGoal, AClearRestoresTheGoalTitle) {
     level->tipLabel->setString("PAINT COSTS 2 COINS");
     clearGroup(level, 2, 2);
     EXPECT_EQ(level->tipLabel->getString(), "COLLECT THE STARS");
-    EXPECT_EQ(level->need1, 2);
-    EXPECT_FALSE(level->isReached);
+    EXPECT_EQ(level->need1(), 2);
+    EXPECT_FALSE(level->isReached());
     level->tipLabel->setString("CHANGE A STAR COLOR");
     level->paintCancel();
     EXPECT_EQ(level->tipLabel->getString(), "COLLECT THE STARS");

@@ -28,7 +28,7 @@ TEST_F(AdventureJourney, FromTheMenuThroughAWinToTheNextLevel) {
     h().advance(0.7f + 1.9f);  // the fade, then the start banner
     auto* level = dynamic_cast<LevelMode*>(running());
     ASSERT_NE(level, nullptr);
-    ASSERT_EQ(level->levelIndex, 0);
+    ASSERT_EQ(level->levelIndex(), 0);
 
     auto rows = checkerBoard();
     rows[9][0] = rows[9][1] = '1';  // the two stars of colour 1 that level 1 asks for
@@ -42,7 +42,7 @@ TEST_F(AdventureJourney, FromTheMenuThroughAWinToTheNextLevel) {
     h().advance(0.7f + 1.9f);
     auto* next = dynamic_cast<LevelMode*>(running());
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->levelIndex, 1);
+    EXPECT_EQ(next->levelIndex(), 1);
 
     ASSERT_TRUE(h().tapItem("btn_pause_n.png"));
     h().advance(0.1f);

@@ -113,7 +113,7 @@ TEST_F(LevelPanel, NextOpensTheFollowingLevelAndWrapsAfterTheLast) {
         EXPECT_EQ(model()->currLevel, to);
         auto* next = dynamic_cast<LevelMode*>(running());
         ASSERT_NE(next, nullptr);
-        EXPECT_EQ(next->levelIndex, to);
+        EXPECT_EQ(next->levelIndex(), to);
         EXPECT_TRUE(played(h().takeSounds(), "s_button.mp3"));
     }
 }
@@ -124,7 +124,7 @@ TEST_F(LevelPanel, ReplayAndStageButtons) {
     h().advance(0.7f);
     auto* again = dynamic_cast<LevelMode*>(running());
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->levelIndex, 7);
+    EXPECT_EQ(again->levelIndex(), 7);
     EXPECT_EQ(panel(), nullptr);
 
     showPanel(7, 0, 1, 30);

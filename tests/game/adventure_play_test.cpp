@@ -31,16 +31,16 @@ protected:
 
 TEST_F(LevelPlay, BuildSetsLimitAndItemFromTheTable) {
     LevelMode* moves = openLevel(0, false);
-    EXPECT_EQ(moves->moves, 3);
-    EXPECT_EQ(moves->time, 0);
+    EXPECT_EQ(moves->moves(), 3);
+    EXPECT_EQ(moves->time(), 0);
     EXPECT_EQ(moves->limitLabel->getString(), "MOVES 3");
     EXPECT_EQ(moves->bombItem->normalImageName(), "btn_addMove_n.png");
     EXPECT_FLOAT_EQ(moves->bombItem->getScale(), 0.64f);
     EXPECT_EQ(model()->levelLimitType, 0);
 
     LevelMode* seconds = openLevel(4, false);
-    EXPECT_EQ(seconds->time, 12);
-    EXPECT_EQ(seconds->moves, 0);
+    EXPECT_EQ(seconds->time(), 12);
+    EXPECT_EQ(seconds->moves(), 0);
     EXPECT_EQ(seconds->limitLabel->getString(), "TIME 12");
     EXPECT_EQ(seconds->bombItem->normalImageName(), "btn_addTime_n.png");
     EXPECT_EQ(model()->levelLimitType, 1);
@@ -53,20 +53,20 @@ TEST_F(LevelPlay, BannerKeepsTheBoardHiddenAndStillUntilItHasGone) {
     EXPECT_FALSE(level->touchListener->isEnabled());
     EXPECT_FALSE(level->starVector.front()->isVisible());
     h().advance(1.5f);
-    EXPECT_EQ(level->time, 100);  // no clock during the banner
+    EXPECT_EQ(level->time(), 100);  // no clock during the banner
     h().advance(0.4f);
     EXPECT_EQ(h().findLabel("STAGE 120 \n100 SECONDS LEFT"), nullptr);
     EXPECT_TRUE(level->touchListener->isEnabled());
     EXPECT_TRUE(level->starVector.front()->isVisible());
     h().advance(1.0f);
-    EXPECT_EQ(level->time, 99);
+    EXPECT_EQ(level->time(), 99);
     EXPECT_EQ(model()->levelUsed, 1);
 }
 
 TEST_F(LevelPlay, ClearRefillsTheBoardInPlace) {
     LevelMode* level = levelWithPair(1, 1);  // level 2, 5 moves
     tapCell(level, 0, 0);
-    EXPECT_EQ(level->moves, 4);
+    EXPECT_EQ(level->moves(), 4);
     EXPECT_EQ(level->limitLabel->getString(), "MOVES 4");
     EXPECT_EQ(model()->levelUsed, 1);
     for (int r = 0; r < 10; ++r)
@@ -84,7 +84,7 @@ TEST_F(LevelPlay, LastMoveThatMeetsTheGoalWins) {
     LevelMode* level = levelWithPair(0, 1);  // level 1: 2 of colour 1
     setLimitLeft(level, 1);
     tapCell(level, 0, 0);
-    EXPECT_EQ(level->moves, 0);
+    EXPECT_EQ(level->moves(), 0);
     ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(level->starNum, 1);
     EXPECT_EQ(model()->levelStars, 1);
@@ -124,20 +124,20 @@ TEST_F(LevelPlay, MovesBeepFromThreeLeft) {
         layBoard(level, rows);
         tapCell(level, 0, 0, 0.8f);
         EXPECT_EQ(played(h().takeSounds(), "s_beep.mp3"), s.beep) << s.before << " moves before";
-        EXPECT_EQ(level->moves, s.before - 1);
+        EXPECT_EQ(level->moves(), s.before - 1);
     }
 }
 
 TEST_F(LevelPlay, SecondsBeepFromFiveLeftAndWaitAtZero) {
     LevelMode* level = openLevel(4);  // level 5: 12 seconds, 8 of colour 2
     h().advance(6.0f);
-    EXPECT_EQ(level->time, 6);
+    EXPECT_EQ(level->time(), 6);
     EXPECT_FALSE(played(h().takeSounds(), "s_beep.mp3"));
     h().advance(1.0f);
     EXPECT_EQ(level->limitLabel->getString(), "TIME 5");
     EXPECT_TRUE(played(h().takeSounds(), "s_beep.mp3"));
     h().advance(10.0f);
-    EXPECT_EQ(level->time, 0);
+    EXPECT_EQ(level->time(), 0);
     EXPECT_EQ(model()->levelUsed, 12);
     EXPECT_EQ(panel(), nullptr);  // the next clear decides
     EXPECT_TRUE(level->touchListener->isEnabled());
@@ -145,11 +145,11 @@ TEST_F(LevelPlay, SecondsBeepFromFiveLeftAndWaitAtZero) {
     model()->coins = 1;
     ASSERT_TRUE(h().tapItem("btn_addTime_n.png"));
     h().step(1.0f / 60);
-    EXPECT_EQ(level->time, 5);
+    EXPECT_EQ(level->time(), 5);
     EXPECT_EQ(model()->coins, 0);
     EXPECT_EQ(level->tipLabel->getString(), "ADDING 5 SECONDS");
     h().advance(1.0f);
-    EXPECT_EQ(level->time, 4);
+    EXPECT_EQ(level->time(), 4);
     EXPECT_EQ(model()->levelUsed, 13);
 }
 
@@ -157,7 +157,7 @@ TEST_F(LevelPlay, SecondsLevelAtZeroIsDecidedByTheNextClear) {
     {
         LevelMode* level = levelWithPair(4, 3);  // colour 3 is not the goal
         h().advance(13.0f);
-        ASSERT_EQ(level->time, 0);
+        ASSERT_EQ(level->time(), 0);
         tapCell(level, 0, 0);
         ASSERT_NE(panel(), nullptr);
         EXPECT_EQ(model()->levelStars, 0);
@@ -165,9 +165,9 @@ TEST_F(LevelPlay, SecondsLevelAtZeroIsDecidedByTheNextClear) {
     }
     {
         LevelMode* level = levelWithPair(4, 2);
-        level->need1 = level->state.goal.need[1] = 2;
+        level->state.goal.need[1] = 2;
         h().advance(13.0f);
-        ASSERT_EQ(level->time, 0);
+        ASSERT_EQ(level->time(), 0);
         tapCell(level, 0, 0);
         ASSERT_NE(panel(), nullptr);
         EXPECT_EQ(model()->levelStars, 1);
@@ -176,12 +176,12 @@ TEST_F(LevelPlay, SecondsLevelAtZeroIsDecidedByTheNextClear) {
 
 TEST_F(LevelPlay, ALongClearOnASecondsLevelUsesItsSeconds) {
     LevelMode* level = openLevel(4);  // level 5: 12 seconds, 8 of colour 2
-    while (level->time > 9) h().advance(0.1f);
+    while (level->time() > 9) h().advance(0.1f);
     std::vector<std::string> rows(10, std::string(10, '2'));
     layBoard(level, rows);
     h().tap(level->cellPosition(0, 0));  // 100 stars: about 6 seconds of clearing
     h().advance(3.0f);
-    EXPECT_LE(level->time, 7) << "the clock runs while the stars clear";
+    EXPECT_LE(level->time(), 7) << "the clock runs while the stars clear";
     EXPECT_EQ(panel(), nullptr);
     h().advance(4.0f);
     ASSERT_NE(panel(), nullptr);
@@ -204,7 +204,7 @@ TEST_F(LevelPlay, AClockThatReachesZeroDuringAClearLosesAfterTheRefill) {
     setLimitLeft(level, 2);
     h().tap(level->cellPosition(0, 0));
     h().advance(4.0f);  // cleared, fallen, refilled at TIME 0
-    EXPECT_EQ(level->time, 0);
+    EXPECT_EQ(level->time(), 0);
     EXPECT_EQ(panel(), nullptr);
     EXPECT_FALSE(level->touchListener->isEnabled()) << "no group after the refill";
     h().advance(0.6f);
@@ -218,7 +218,7 @@ TEST_F(LevelPlay, ABoardLeftWithoutAGroupSaysSo) {
     layBoard(level, pairlessAfterRefill());
     tapCell(level, 9, 0, 1.2f);
     ASSERT_NE(panel(), nullptr);
-    EXPECT_EQ(level->moves, 4);
+    EXPECT_EQ(level->moves(), 4);
     EXPECT_EQ(model()->levelStars, 0);
     EXPECT_EQ(panel()->titleLabel->getString(), "TRY AGAIN");
     EXPECT_EQ(panel()->infoLabel->getString(), "NO GROUPS LEFT");
@@ -267,13 +267,13 @@ TEST_F(LevelPlay, BuyingMovesNeedsACoin) {
     h().takeHostCalls();
     ASSERT_TRUE(h().tapItem("btn_addMove_n.png"));
     h().step(1.0f / 60);
-    EXPECT_EQ(level->moves, 3);
+    EXPECT_EQ(level->moves(), 3);
     EXPECT_EQ(countCalls(h().takeHostCalls(), "showRewarded"), 1);
 
     model()->coins = 1;
     ASSERT_TRUE(h().tapItem("btn_addMove_n.png"));
     h().step(1.0f / 60);
-    EXPECT_EQ(level->moves, 6);
+    EXPECT_EQ(level->moves(), 6);
     EXPECT_EQ(level->limitLabel->getString(), "MOVES 6");
     EXPECT_EQ(level->tipLabel->getString(), "ADDING 3 MOVES");
     EXPECT_EQ(model()->coins, 0);

@@ -69,7 +69,7 @@ TEST_P(AdventureScreens, WinAndLosePanels) {
     LevelMode* level = openLevel(11);
     model()->levelLimitType = 0;
     model()->levelUsed = 12;
-    level->moves = 20;
+    level->state.limit.left = 20;
     level->recordWin(LevelMode::rateLevel(30, 20, 0));  // level 12 grants 30 moves
     level->completeGame();
     h().advance(0.1f);

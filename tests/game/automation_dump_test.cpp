@@ -140,7 +140,7 @@ TEST_F(AutomationDump, TheOpenDialogsArgumentsAreInTheModelsPlace) {
 
     auto* stage = dynamic_cast<TargetMode*>(engine::Director::getInstance()->getRunningScene());
     ASSERT_NE(stage, nullptr);
-    stage->score = 0;
+    stage->state.score = 0;
     stage->sceneEnable(false);
     stage->toNextStage();  // the target missed: the retry question
     h().step(1.0f / 60);

@@ -378,7 +378,7 @@ TEST_F(BoardClearTest, ReplacingTheBoardMidClearInTheMovesModeUsesNoMove) {
     gametest::parseBoard(checker(), types);
     m->setBoard(types);
     h().advance(4.0f, kFrame);
-    EXPECT_EQ(m->moves, 30);
+    EXPECT_EQ(m->moves(), 30);
     EXPECT_EQ(Director::getInstance()->getRunningScene(), m) << "no results for a game that goes on";
     EXPECT_TRUE(inputOn(m));
     EXPECT_EQ(m->starVector.size(), 100u);

@@ -59,7 +59,7 @@ TEST_F(ClassicStage, BannerWaitsHalfASecondOnlyForAFreshGame) {
 TEST_F(ClassicStage, HudShowsStageTargetAndCarriedScore) {
     TargetMode* scene = enterStage(lastPairBoard(), 4, 4520);
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->target, 6520);
+    EXPECT_EQ(scene->target(), 6520);
     EXPECT_NE(harness->findLabel("STAGE 4"), nullptr);
     EXPECT_NE(harness->findLabel("TARGET 6520"), nullptr);
     EXPECT_EQ(scene->scoreLabel->getString(), "4520");
@@ -76,7 +76,7 @@ TEST_F(ClassicStage, CarriedScoreAtTargetTurnsGreenOnTheFirstStar) {
     EXPECT_TRUE(scene->isReached);
     EXPECT_EQ(scene->scoreLabel->getTextColor(), engine::Color4B(1, 253, 126, 255));
     EXPECT_TRUE(played(harness->takeSounds(), "s_cheer.mp3"));
-    EXPECT_EQ(scene->score, 1510);
+    EXPECT_EQ(scene->score(), 1510);
     EXPECT_EQ(model().stageScore, 1520) << "the model takes the whole move at once";
     harness->release(scene->cellPosition(9, 0));
 }
@@ -112,11 +112,12 @@ TEST_F(ClassicStage, EmptiedBoardEarnsTheFullBonusAndPasses) {
     harness->advance(0.4f);  // group cleared, board ended, banner moving in
     ASSERT_NE(scene->overLabel, nullptr);
     EXPECT_EQ(scene->overLabel->getString(), "BONUS 2000\nREMAINED 0");
-    EXPECT_EQ(scene->score, 20);
+    EXPECT_EQ(scene->score(), 20);
+    EXPECT_EQ(scene->scoreLabel->getString(), "20") << "the bonus is shown once it lands";
     EXPECT_FALSE(scene->isReached);
     harness->takeSounds();
     harness->advance(1.3f);  // the number has landed on the score
-    EXPECT_EQ(scene->score, 2020);
+    EXPECT_EQ(scene->score(), 2020);
     EXPECT_EQ(scene->scoreLabel->getString(), "2020");
     EXPECT_TRUE(scene->isReached);
     EXPECT_TRUE(played(harness->takeSounds(), "s_cheer.mp3"));
@@ -127,8 +128,8 @@ TEST_F(ClassicStage, EmptiedBoardEarnsTheFullBonusAndPasses) {
     EXPECT_EQ(model().stage, 2);
     EXPECT_EQ(model().stageScore, 2020);
     EXPECT_EQ(model().tempStageScore, 2020);
-    EXPECT_EQ(next->score, 2020);
-    EXPECT_EQ(next->target, 2500);
+    EXPECT_EQ(next->score(), 2020);
+    EXPECT_EQ(next->target(), 2500);
     EXPECT_TRUE(model().isContinue);  // the new stage's fresh board is saved
 }
 
@@ -142,7 +143,7 @@ TEST_F(ClassicStage, TenOrMoreLeftEarnNoBonusAndNoFlyingNumber) {
     EXPECT_EQ(scene->overLabel->getString(), "BONUS 0\nREMAINED 98");
     // Only the banner and the HUD labels carry digits; no "0" label flies.
     EXPECT_EQ(harness->findLabel("0"), nullptr);
-    EXPECT_EQ(scene->score, 2500);
+    EXPECT_EQ(scene->score(), 2500);
 }
 
 TEST_F(ClassicStage, InterstitialFollowsEveryThirdStagePassed) {
@@ -219,7 +220,7 @@ TEST_F(ClassicStage, GameResumedAfterTheAppWasClosed) {
     ASSERT_TRUE(moved);
     harness->advance(2.0f);
     const core::Board before = scene->coreBoard();
-    const int score = scene->score;
+    const int score = scene->score();
     ASSERT_GT(score, 0);
     harness->background();
     harness.reset();
@@ -232,7 +233,7 @@ TEST_F(ClassicStage, GameResumedAfterTheAppWasClosed) {
     harness->advance(0.6f);
     TargetMode* resumed = showing<TargetMode>();
     ASSERT_NE(resumed, nullptr);
-    EXPECT_EQ(resumed->score, score);
+    EXPECT_EQ(resumed->score(), score);
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c) EXPECT_EQ(resumed->cell(r, c), before.at(r, c)) << r << "," << c;
     EXPECT_FALSE(resumed->starVector.front()->isVisible());  // until the banner has passed

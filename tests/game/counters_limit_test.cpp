@@ -50,7 +50,7 @@ TEST_F(CountersAtTheirLimit, AClassicScoreAndStageAtTheTopStayThere) {
     EXPECT_EQ(model().stage, INT_MAX) << "no stage after the last one";
     harness->advance(1.7f);  // the bonus has landed on the shown score; the next stage is not up yet
     ASSERT_EQ(showing<TargetMode>(), scene);
-    EXPECT_EQ(scene->score, INT_MAX);
+    EXPECT_EQ(scene->score(), INT_MAX);
 }
 
 TEST_F(CountersAtTheirLimit, ThePlayCountAtTheTopStaysThere) {

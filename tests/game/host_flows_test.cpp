@@ -147,27 +147,27 @@ TEST_F(HostFlows, TimedClockStopsWhileAnAdvertIsOpen) {
     h().advance(4);
     auto* timed = dynamic_cast<TimeMode*>(engine::Director::getInstance()->getRunningScene());
     ASSERT_NE(timed, nullptr);
-    const int before = timed->time;
+    const int before = timed->time();
     ASSERT_LT(before, 60) << "the clock runs";
 
     ASSERT_TRUE(h().tapItem("btn_store_n.png"));
     h().advance(5.5f);  // the rewarded advert runs to its end and pays
     EXPECT_EQ(desktop->overlay(), nullptr);
-    EXPECT_EQ(timed->time, before) << "no second passed under the advert";
+    EXPECT_EQ(timed->time(), before) << "no second passed under the advert";
     EXPECT_TRUE(timed->touchListener->isEnabled());
     EXPECT_TRUE(timed->gameMenu->isEnabled());
     h().advance(2.05f);
-    EXPECT_EQ(timed->time, before - 2) << "the clock runs again";
+    EXPECT_EQ(timed->time(), before - 2) << "the clock runs again";
 
     // Paused first: the advert from the pause panel leaves the game paused.
     ASSERT_TRUE(h().tapItem("btn_pause_n.png"));
     h().advance(0.6f);
-    const int paused = timed->time;
+    const int paused = timed->time();
     ASSERT_NE(desktop->overlay(), nullptr) << "the pause panel asks for an interstitial";
     h().advance(2.1f);
     closeOverlayByTap();
     h().advance(3);
-    EXPECT_EQ(timed->time, paused);
+    EXPECT_EQ(timed->time(), paused);
     EXPECT_FALSE(timed->touchListener->isEnabled()) << "still paused";
 }
 
@@ -199,7 +199,7 @@ TEST_F(HostFlows, BackgroundAndAnAdvertCoverTheGameAlikeAndTogether) {
     h().advance(5);  // it pays and closes
     EXPECT_EQ(desktop->overlay(), nullptr);
     EXPECT_TRUE(inputOn());
-    const int before = timed->time;
+    const int before = timed->time();
     h().advance(1.05f);
-    EXPECT_EQ(timed->time, before - 1);
+    EXPECT_EQ(timed->time(), before - 1);
 }

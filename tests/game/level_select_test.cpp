@@ -115,7 +115,7 @@ TEST_F(LevelSelect, TapOnAnUnlockedTileOpensItsLevel) {
     EXPECT_EQ(model()->currLevel, 2);
     auto* level = dynamic_cast<LevelMode*>(running());
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(level->levelIndex, 2);
+    EXPECT_EQ(level->levelIndex(), 2);
     EXPECT_TRUE(played(h().takeSounds(), "s_button.mp3"));
 }
 

@@ -31,14 +31,14 @@ TEST_F(MovesMode, BannerShowsThirtyMovesAndEachGroupUsesOne) {
     openBoard();
     EXPECT_TRUE(inputOn());
     h().advance(3.0f);  // no clock in this mode
-    EXPECT_EQ(m->moves, 30);
+    EXPECT_EQ(m->moves(), 30);
 
     playGroup(m, "33");
     EXPECT_EQ(text(m->movesLabel), "MOVES 29");
-    EXPECT_EQ(m->score, 20);
+    EXPECT_EQ(m->score(), 20);
     EXPECT_TRUE(inputOn());
     playGroup(m, "4444");
-    EXPECT_EQ(m->moves, 28);
+    EXPECT_EQ(m->moves(), 28);
     EXPECT_EQ(text(m->scoreLabel), "100");
 }
 
@@ -48,8 +48,8 @@ TEST_F(MovesMode, BombUsesNoMoveButIsRefilled) {
     ASSERT_TRUE(h().tapItem("btn_bomb_n.png"));
     tapCell(5, 5);
     h().advance(0.5f);
-    EXPECT_EQ(m->moves, 30);
-    EXPECT_EQ(m->score, 0);
+    EXPECT_EQ(m->moves(), 30);
+    EXPECT_EQ(m->score(), 0);
     EXPECT_EQ(m->starVector.size(), 100u);
     EXPECT_TRUE(gametest::boardAgrees(*m));
     EXPECT_TRUE(inputOn());
@@ -60,12 +60,12 @@ TEST_F(MovesMode, ThirtyGroupsEndTheGameWithTheLastGroupCounted) {
     openBoard();
     h().takeSounds();
     for (int i = 0; i < 29; ++i) playGroup(m, "33");
-    EXPECT_EQ(m->moves, 1);
+    EXPECT_EQ(m->moves(), 1);
     EXPECT_TRUE(inputOn());
     EXPECT_EQ(count(h().takeSounds(), "s_beep.mp3"), 3);  // at 3, 2 and 1 left
 
     playGroup(m, "5555");  // the 30th group: 80 points
-    EXPECT_EQ(m->moves, 0);
+    EXPECT_EQ(m->moves(), 0);
     EXPECT_EQ(text(m->movesLabel), "MOVES 0");
     EXPECT_EQ(count(h().takeSounds(), "s_beep.mp3"), 1);
     EXPECT_EQ(m->starVector.size(), 100u);  // refilled, then resting
@@ -88,7 +88,7 @@ TEST_F(MovesMode, BestScoreRisesOnlyOnAHigherScore) {
         model().bestMoveScore = c.best;
         model().lastMoveScore = -1;
         openBoard();
-        m->state.limit.left = m->moves = 1;
+        m->state.limit.left = 1;
         playGroup(m, "33");
         h().advance(0.6f);
         EXPECT_EQ(runningScene(), "OverScene");

@@ -190,7 +190,7 @@ TEST_F(OverResults, ButtonsLeadBackReplayAndSwitchSound) {
     harness->advance(0.6f);
     TargetMode* replay = showing<TargetMode>();
     ASSERT_NE(replay, nullptr);
-    EXPECT_EQ(replay->stage, 1);
+    EXPECT_EQ(replay->stage(), 1);
     EXPECT_FLOAT_EQ(replay->startDelay, 0.5f);
 
     show(2);

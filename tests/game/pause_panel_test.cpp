@@ -97,8 +97,8 @@ TEST_F(PausePanel, ReplayStartsEveryModeAgain) {
     TargetMode* fresh = showing<TargetMode>();
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, classic);
-    EXPECT_EQ(fresh->stage, 1);
-    EXPECT_EQ(fresh->score, 0);
+    EXPECT_EQ(fresh->stage(), 1);
+    EXPECT_EQ(fresh->score(), 0);
     EXPECT_EQ(model().stageScore, 0);
     EXPECT_EQ(model().tempStageScore, 0);
     EXPECT_FLOAT_EQ(fresh->startDelay, 0.5f);
@@ -245,7 +245,7 @@ TEST_F(PausePanel, ANewGameAsksBeforeThrowingAGameWithAScoreAway) {
         TargetMode* fresh = showing<TargetMode>();
         ASSERT_NE(fresh, nullptr);
         EXPECT_NE(fresh, classic);
-        EXPECT_EQ(fresh->stage, 1);
+        EXPECT_EQ(fresh->stage(), 1);
         EXPECT_EQ(fresh->state.score, 0);
         const auto calls = harness->takeHostCalls();
         ASSERT_EQ(countCalls(calls, "upLoadScore"), 1);

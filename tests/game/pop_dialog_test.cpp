@@ -39,8 +39,8 @@ TEST_F(PopDialog, RetryWithExactlyFiveCoinsReplaysTheStageAtOnce) {
     EXPECT_EQ(model().coins, 0);
     EXPECT_EQ(retry->coinsLabel->getString(), "0");
     EXPECT_EQ(findChild<PopLayer>(retry), nullptr);
-    EXPECT_EQ(retry->stage, 5);
-    EXPECT_EQ(retry->score, 300);
+    EXPECT_EQ(retry->stage(), 5);
+    EXPECT_EQ(retry->score(), 300);
     EXPECT_EQ(model().stage, 5);
     EXPECT_FLOAT_EQ(retry->startDelay, 0.0f);
 }
@@ -98,8 +98,8 @@ TEST_F(PopDialog, DecliningToContinueStartsANewGameAtStageOne) {
     harness->advance(0.6f);
     TargetMode* scene = showing<TargetMode>();
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->stage, 1);
-    EXPECT_EQ(scene->score, 0);
+    EXPECT_EQ(scene->stage(), 1);
+    EXPECT_EQ(scene->score(), 0);
     EXPECT_EQ(model().tempStageScore, 0);
     EXPECT_TRUE(model().isContinue);  // the new game's board is saved
     EXPECT_FLOAT_EQ(scene->startDelay, 0.5f);
@@ -118,8 +118,8 @@ TEST_F(PopDialog, ContinueFadesIntoTheSavedStage) {
     harness->advance(0.6f);
     TargetMode* scene = showing<TargetMode>();
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->stage, 4);
-    EXPECT_EQ(scene->score, 5000);
+    EXPECT_EQ(scene->stage(), 4);
+    EXPECT_EQ(scene->score(), 5000);
     EXPECT_EQ(scene->cell(9, 0), 3);
     EXPECT_EQ(scene->cell(0, 0), 1);
     EXPECT_EQ(int(scene->starVector.size()), 100);

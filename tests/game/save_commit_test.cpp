@@ -78,7 +78,7 @@ TEST_F(SaveCommit, BackgroundMidClearKeepsTheBoardAndScoreAfterTheMove) {
     harness->step(1.0f / 60);
     TargetMode* resumed = showing<TargetMode>();
     ASSERT_NE(resumed, nullptr);
-    EXPECT_EQ(resumed->score, 180);
+    EXPECT_EQ(resumed->score(), 180);
     EXPECT_EQ(resumed->coreBoard(), expected.board);
 }
 
@@ -118,8 +118,8 @@ TEST_F(SaveCommit, AStagePassedAndClosedDuringItsBonusContinuesAtTheNextStage) {
     harness->advance(0.6f);
     TargetMode* next = showing<TargetMode>();
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->stage, 2);
-    EXPECT_EQ(next->score, 3010);
+    EXPECT_EQ(next->stage(), 2);
+    EXPECT_EQ(next->score(), 3010);
     EXPECT_EQ(next->coreBoard(), savedBoard());
 }
 
@@ -137,8 +137,8 @@ TEST_F(SaveCommit, AFailedStageClosedBeforeTheRetryIsAnsweredIsAFinishedGame) {
     harness->advance(2.5f);
     TargetMode* fresh = showing<TargetMode>();
     ASSERT_NE(fresh, nullptr) << "Play starts a new game at once: no retry, no continue";
-    EXPECT_EQ(fresh->stage, 1);
-    EXPECT_EQ(fresh->score, 0);
+    EXPECT_EQ(fresh->stage(), 1);
+    EXPECT_EQ(fresh->score(), 0);
 }
 
 TEST_F(SaveCommit, PaintingAwayTheLastPairEndsTheBoard) {

@@ -41,17 +41,17 @@ TEST_F(TimedMode, BannerHoldsTheClockAndTheFirstTickComesOneSecondAfterTheBoardO
     EXPECT_EQ(text(m->timeLabel), "TIME 60");
     h().advance(0.1f);
     EXPECT_EQ(text(m->timeLabel), "TIME 59");
-    EXPECT_EQ(m->time, 59);
+    EXPECT_EQ(m->time(), 59);
 }
 
 TEST_F(TimedMode, SixBeepsThenTheGameEndsWhenTheClockReachesZero) {
     TimeMode* m = start(kTopTriple);
     openBoard();
     h().advance(54.5f);  // six seconds left
-    EXPECT_EQ(m->time, 6);
+    EXPECT_EQ(m->time(), 6);
     EXPECT_EQ(count(h().takeSounds(), "s_beep.mp3"), 0);
     h().advance(5.6f);  // just past the tick that reaches 0
-    EXPECT_EQ(m->time, 0);
+    EXPECT_EQ(m->time(), 0);
     EXPECT_EQ(text(m->timeLabel), "TIME 0");
     EXPECT_EQ(count(h().takeSounds(), "s_beep.mp3"), 6);
     // Input is off from the tick that reached 0; a tap then scores nothing.
@@ -71,36 +71,36 @@ TEST_F(TimedMode, NoTickWhilePausedOrWhileThePaintPanelIsOpen) {
 
     ASSERT_TRUE(h().tapItem("btn_pause_n.png"));
     h().advance(5.0f);
-    EXPECT_EQ(m->time, 60);
+    EXPECT_EQ(m->time(), 60);
     EXPECT_FALSE(inputOn());
     ASSERT_TRUE(h().tapItem("btn_continue_n.png"));
     h().advance(1.05f);
-    EXPECT_EQ(m->time, 59);
+    EXPECT_EQ(m->time(), 59);
 
     ASSERT_TRUE(h().tapItem("btn_paint_n.png"));
     tapCell(4, 4);
     h().advance(0.1f);
     ASSERT_NE(h().find("paintPanel"), nullptr);
     h().advance(5.0f);
-    EXPECT_EQ(m->time, 59);
+    EXPECT_EQ(m->time(), 59);
     ASSERT_TRUE(h().tapItem("btn_back_n.png"));
     h().advance(1.05f);
-    EXPECT_EQ(m->time, 58);
+    EXPECT_EQ(m->time(), 58);
 }
 
 TEST_F(TimedMode, AMoveUnderWayAtZeroCountsAndTheResultsFollowHalfASecondAfterItSettles) {
     TimeMode* m = start(kTopTriple);
     openBoard();
-    while (m->time > 1) h().advance(0.05f);
+    while (m->time() > 1) h().advance(0.05f);
     // The last tick comes during the clear; the move finishes and counts.
     h().advance(0.9f);
     tapCell(9, 0);
     h().advance(0.12f);
-    EXPECT_EQ(m->time, 0);
+    EXPECT_EQ(m->time(), 0);
     EXPECT_FALSE(inputOn());
     EXPECT_EQ(model().lastTimeScore, 45) << "the move made before 0 counts";
     h().advance(0.1f);  // cleared (0.18 s) and refilled, resting before the end
-    EXPECT_EQ(m->score, 45);
+    EXPECT_EQ(m->score(), 45);
     EXPECT_EQ(text(m->scoreLabel), "45");
     EXPECT_TRUE(gametest::boardAgrees(*m, false));
     EXPECT_EQ(m->starVector.size(), 100u);
@@ -114,11 +114,11 @@ TEST_F(TimedMode, ClockReachingZeroDuringAClearEndsTheGameWithThatMove) {
     // Twenty stars of colour 3 in the two top rows take 1.2 s to clear.
     TimeMode* m = start(pairless({"3333333333", "3333333333"}));
     openBoard();
-    while (m->time > 1) h().advance(0.25f);
+    while (m->time() > 1) h().advance(0.25f);
 
     tapCell(9, 0);
     h().advance(1.1f);
-    EXPECT_EQ(m->time, 0);
+    EXPECT_EQ(m->time(), 0);
     EXPECT_FALSE(inputOn());
     h().advance(1.0f);
     EXPECT_EQ(model().lastTimeScore, 2000);  // 5 x 20 x 20
@@ -136,7 +136,7 @@ TEST_F(TimedMode, BombIsFollowedByTheRefillAndTheEndCheck) {
     EXPECT_EQ(m->starVector.size(), 100u);
     EXPECT_TRUE(gametest::boardAgrees(*m));
     EXPECT_TRUE(inputOn());  // time left: play goes on
-    EXPECT_EQ(m->score, 0);
+    EXPECT_EQ(m->score(), 0);
     EXPECT_EQ(model().coins, coins - 3);
 }
 
@@ -150,7 +150,7 @@ TEST_F(TimedMode, BestScoreRisesOnlyOnAHigherScore) {
         model().bestTimeScore = c.best;
         model().lastTimeScore = -1;
         openBoard();
-        m->state.limit.left = m->time = 1;  // the clock reaches 0 just after the move
+        m->state.limit.left = 1;  // the clock reaches 0 just after the move
         tapCell(9, 0);
         h().advance(1.0f);
         EXPECT_EQ(model().bestTimeScore, c.wantBest);
@@ -249,7 +249,7 @@ TEST_F(TimedMode, MenuToResultsAndReplay) {
     EXPECT_EQ(model().gameMode, 2);
 
     h().advance(quicktest::kBannerSeconds + 60.1f);
-    EXPECT_EQ(game->time, 0);
+    EXPECT_EQ(game->time(), 0);
     h().advance(4.0f);  // rest, fade, reward coin
     ASSERT_EQ(runningScene(), "OverScene");
     EXPECT_EQ(model().lastTimeScore, 0);
@@ -258,8 +258,8 @@ TEST_F(TimedMode, MenuToResultsAndReplay) {
     h().advance(0.6f);
     ASSERT_EQ(runningScene(), "TimeMode");
     auto* again = static_cast<TimeMode*>(engine::Director::getInstance()->getRunningScene());
-    EXPECT_EQ(again->time, 60);
-    EXPECT_EQ(again->score, 0);
+    EXPECT_EQ(again->time(), 60);
+    EXPECT_EQ(again->score(), 0);
 }
 
 }  // namespace

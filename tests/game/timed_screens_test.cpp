@@ -54,7 +54,7 @@ TEST_P(QuickScreens, TimedGame) {
     h().advance(4.0f);
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(clearAnyGroup());
     shoot("timed-play");
-    m->state.limit.left = m->time = 1;  // the clock reaches 0 just after the move
+    m->state.limit.left = 1;  // the clock reaches 0 just after the move
     ASSERT_TRUE(clearAnyGroup());
     h().advance(4.0f);  // the rest, the fade and the reward coins
     EXPECT_EQ(runningScene(), "OverScene");
@@ -71,7 +71,7 @@ TEST_P(QuickScreens, MovesGame) {
     h().advance(1.0f);
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(clearAnyGroup());
     shoot("moves-play");
-    m->state.limit.left = m->moves = 1;
+    m->state.limit.left = 1;
     ASSERT_TRUE(clearAnyGroup());
     h().advance(4.0f);
     EXPECT_EQ(runningScene(), "OverScene");

@@ -77,7 +77,7 @@ TEST_F(Undo, ClassicTakesTheMoveBackForOneCoinAndRedoMakesItAgainForFree) {
     EXPECT_EQ(scene->state.board, start);
     EXPECT_EQ(scene->coreBoard(), start);  // the tiles too
     EXPECT_EQ(scene->state.score, 500);
-    EXPECT_EQ(scene->score, 500);
+    EXPECT_EQ(scene->score(), 500);
     EXPECT_EQ(model().stageScore, 500);
     EXPECT_EQ(core::Board::fromSnapshot(model().get_board()), start);  // saved as it is now
     EXPECT_EQ(model().coins, 4);
@@ -187,9 +187,9 @@ TEST_F(Undo, TheTimedClockDoesNotTurnBack) {
     ASSERT_GT(scene->state.score, 0);
     key("ctrl+z");
     EXPECT_EQ(scene->state.score, 0);
-    EXPECT_EQ(scene->score, 0);
+    EXPECT_EQ(scene->score(), 0);
     EXPECT_EQ(scene->state.limit.left, clock);
-    EXPECT_EQ(scene->time, clock);
+    EXPECT_EQ(scene->time(), clock);
 }
 
 TEST_F(Undo, TheMovesModeGetsTheMoveBack) {
@@ -199,7 +199,7 @@ TEST_F(Undo, TheMovesModeGetsTheMoveBack) {
     ASSERT_EQ(scene->state.limit.left, 29);
     key("ctrl+z");
     EXPECT_EQ(scene->state.limit.left, 30);
-    EXPECT_EQ(scene->moves, 30);
+    EXPECT_EQ(scene->moves(), 30);
     EXPECT_EQ(scene->state.score, 0);
 }
 
@@ -213,7 +213,7 @@ TEST_F(Undo, AnAdventureMovesLevelGetsItsMoveAndGoalBackButKeepsTheMovesBought) 
     ASSERT_EQ(scene->state.limit.left, 5);
     key("ctrl+z");
     EXPECT_EQ(scene->state.limit.left, 6);
-    EXPECT_EQ(scene->moves, 6);
+    EXPECT_EQ(scene->moves(), 6);
     EXPECT_EQ(model().levelUsed, 0);
     EXPECT_EQ(model().coins, 3);
 }
@@ -223,10 +223,10 @@ TEST_F(Undo, AnAdventureSecondsLevelGetsItsGoalBackNotItsSeconds) {
     auto* scene = static_cast<LevelMode*>(playing(4, twoPairs(), 4));  // 12 seconds; clear 8 purple
     tapCell(scene, 0, 4);  // the pair of purple
     harness->advance(1.0f);
-    ASSERT_EQ(scene->need1, 6);
+    ASSERT_EQ(scene->need1(), 6);
     const int clock = scene->state.limit.left, used = model().levelUsed;
     key("ctrl+z");
-    EXPECT_EQ(scene->need1, 8);
+    EXPECT_EQ(scene->need1(), 8);
     EXPECT_EQ(scene->state.goal.need[1], 8);
     EXPECT_EQ(scene->state.limit.left, clock);
     EXPECT_EQ(model().levelUsed, used);

@@ -63,8 +63,9 @@ const char* kTwoBoards =
 
 TEST(SolveCli, PrintsALineForEachBoardAndTheTotal) {
     const std::string boards = writeFile("two.txt", kTwoBoards);
-    // One thread runs the beam search, more run a search each (the portfolio).
-    for (const std::string threads : {"", "--threads 3 "}) {
+    // One thread runs the beam search, more run a search each (the portfolio);
+    // the policy search runs the beam first, then its nested search.
+    for (const std::string threads : {"", "--threads 3 ", "--method policy ", "--method=policy --threads 2 "}) {
         SCOPED_TRACE(threads);
         const SolveRun run = solve(threads + "--nodes 5000 " + boards);
         ASSERT_EQ(run.status, 0) << run.out;
@@ -118,6 +119,7 @@ TEST(SolveCli, RefusesBadInputWithAMessage) {
         {"--nodes 12x " + good, "--nodes wants a whole number"},
         {"--threads -1 " + good, "--threads wants"},
         {"--time 1 --nodes 5 " + good, "not both"},
+        {"--method nrpa " + good, "unknown method 'nrpa' (beam or policy)"},
         {"--nodes", "--nodes needs a value"},
         {"", "wants one board file"},
         {::testing::TempDir() + "no_such_file.txt", "cannot read"},
