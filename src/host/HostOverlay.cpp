@@ -41,9 +41,9 @@ void swallowAllTouches(engine::Node* node, std::function<void(const engine::Vec2
 
 }  // namespace
 
-std::string hostText(TextId id) {
-    return textIn(engine::getCurrentLanguage() == engine::LanguageType::CHINESE ? 2 : 1, id);
-}
+int hostLanguage() { return engine::getCurrentLanguage() == engine::LanguageType::CHINESE ? 2 : 1; }
+
+std::string hostText(TextId id) { return textIn(hostLanguage(), id); }
 
 BannerStrip* BannerStrip::create() { return engine::initAutoreleased(new BannerStrip()); }
 
