@@ -177,8 +177,6 @@ protected:
     // Puts `s` in place of the play state: the board's tiles, the mode's
     // display and the model (saved).
     void restoreState(const core::PlayState& s);
-    // The undo button, in the row of `y` at `x`, added to gameMenu.
-    void addUndoButton(float x, float y, float scale);
     // Takes the last move back and charges its coin.
     void takeBackMove();
 public:
