@@ -272,6 +272,17 @@ void GameScene::showCoins() {
     if (coinsLabel) coinsLabel->setString(std::to_string(coins));
 }
 
+ModeHud* GameScene::addModeHud() {
+    const ModeRow* mode = currentMode();
+    hud_ = mode && mode->newHud ? mode->newHud() : nullptr;
+    if (hud_) addChild(hud_);
+    return hud_;
+}
+
+void GameScene::showHud() {
+    if (hud_) hud_->show(displayState());
+}
+
 int GameScene::coinCount() const { return GameModel::shareModel()->coins; }
 
 // --- helpers ------------------------------------------------------------------------

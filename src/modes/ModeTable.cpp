@@ -7,6 +7,7 @@
 #include "modes/DailySession.h"
 #include "modes/LevelMode.h"
 #include "modes/MoveMode.h"
+#include "modes/RefillModes.h"
 #include "modes/TargetMode.h"
 #include "modes/TimeMode.h"
 #include "screen/Router.h"
@@ -98,6 +99,7 @@ const ModeRow kRows[] = {
      .newGame = newTimed,
      .menuEntry = newTimed,
      .leave = mainMenu,
+     .newHud = newTimedHud,
      .scores = {.best = &core::Progress::bestTimeScore, .last = &core::Progress::lastTimeScore},
      .resultsTitle = TextId::ModeTimed,
      .rewardCoins = core::timedRewardCoins,
@@ -114,6 +116,7 @@ const ModeRow kRows[] = {
      .newGame = newMoves,
      .menuEntry = newMoves,
      .leave = mainMenu,
+     .newHud = newMovesHud,
      .scores = {.best = &core::Progress::bestMoveScore, .last = &core::Progress::lastMoveScore},
      .resultsTitle = TextId::ModeMoves,
      .rewardCoins = core::movesRewardCoins,
