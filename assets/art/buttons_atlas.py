@@ -6,6 +6,7 @@ not chosen.
 
 import daily_icons
 import icons
+import rules
 from svg import (GOLD, Svg, disc_shape, fmt, glossy_body, hexc, icon_layer, mix, pill_shape, rect, shade)
 
 # The buttons that stand in rows (results, pause panel, win panel, settings).
@@ -165,8 +166,8 @@ def drawings():
     hint = (ROW, (236, 164, 40))
     out["btn_hint_n.png"] = round_button(hint[0], hint[1], icons.bulb, 0.64, False, {"on": True})
     out["btn_hint_c.png"] = round_button(hint[0], shade(hint[1], 0.85), icons.bulb, 0.64, False, {"on": False})
-    for name, label, colour, icon in (("addMove", "+3", (255, 118, 66), icons.footprints),
-                                      ("addTime", "+5", (66, 160, 255), icons.clock)):
+    for name, label, colour, icon in (("addMove", "+%d" % rules.constant("kAddedMoves"), (255, 118, 66), icons.footprints),
+                                      ("addTime", "+%d" % rules.constant("kAddedSeconds"), (66, 160, 255), icons.clock)):
         out["btn_%s_n.png" % name] = badge_button(150, colour, icon, label, False)
         out["btn_%s_c.png" % name] = badge_button(150, colour, icon, label, True)
     out["btn_store_n.png"] = store_button(False)

@@ -87,7 +87,7 @@ bool WindowLoop::start() {
         // read on other threads while the GL context is being made.
         WindowOpening how;
         how.hidden = true;
-        how.beforeRenderer = [this](const Size& drawable) {
+        how.beforeWindow = [this](const Size& drawable) {
             // The first scene is built for the game's frame in the window,
             // 1000 design units wide (no scene has set another size yet).
             setArtScale(gameFrameIn(drawable).width / 1000);

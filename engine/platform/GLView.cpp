@@ -92,6 +92,9 @@ WindowView* WindowView::open(const std::string& title, const Size& frame, const 
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.multisamplingCount > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.multisamplingCount);
     }
+    // Making an OpenGL window loads and starts the GL driver, which takes a
+    // while: what needs only the window's size starts first.
+    if (how.beforeWindow) how.beforeWindow(Size(float(w), float(h)));
     // Made for OpenGL from the start: SDL would otherwise destroy the
     // window and make it again for its GL renderer (a flash, and time).
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (software ? 0 : SDL_WINDOW_OPENGL);
@@ -104,11 +107,6 @@ WindowView* WindowView::open(const std::string& title, const Size& frame, const 
     if (!win) {
         logMessage(std::string("cannot open the window: ") + SDL_GetError());
         return nullptr;
-    }
-    if (how.beforeRenderer) {
-        int pw = 0, ph = 0;
-        SDL_GetWindowSizeInPixels(win, &pw, &ph);
-        how.beforeRenderer(Size(float(pw), float(ph)));
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // SDL would imitate vsync for its software renderer by sleeping in every

@@ -28,10 +28,11 @@ private:
 struct WindowOpening {
     // Kept hidden until show(): the first thing seen is a drawn frame.
     bool hidden = false;
-    // Called with the window's pixel size once it exists, before its
-    // GL context is made (which takes a while): work that needs the
-    // size, such as reading the first scene's art, runs meanwhile.
-    std::function<void(const Size& drawable)> beforeRenderer;
+    // Called with the window's size in pixels as asked for, before the
+    // window and its GL context are made (which takes a while): work that
+    // needs the size, such as reading the first scene's art, runs meanwhile.
+    // (Art read smaller than a hi-DPI window turns out to need is read again.)
+    std::function<void(const Size& drawable)> beforeWindow;
 };
 
 class WindowView : public GLView {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/BoardControls.h"
+#include "board/ItemBar.h"
 #include "core/Counters.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Device.h"
@@ -19,15 +20,6 @@
 using namespace engine;
 
 GameScene* currentGameScene = nullptr;
-
-namespace {
-
-MenuItemSprite* makeButton(const char* normal, const char* pressed, MenuItem::Callback cb) {
-    return MenuItemSprite::createWithFrames(normal, pressed, std::move(cb));
-}
-
-
-}  // namespace
 
 GameScene* GameScene::createScene() { return initAutoreleased(new GameScene()); }
 
@@ -49,37 +41,12 @@ bool GameScene::init() {
         addChild(bg, 0);
     }
 
-    const float Y = H / 2 + 748 - 2 * padOffset;
-    MenuItemSprite* pause = makeButton("btn_pause_n.png", "btn_pause_c.png", [this](Ref* s) { menuPauseCallback(s); });
-    MenuItemSprite* bomb = makeButton("btn_bomb_n.png", "btn_bomb_c.png", [this](Ref* s) { menuBombCallback(s); });
-    MenuItemSprite* paintButton =
-        makeButton("btn_paint_n.png", "btn_paint_c.png", [this](Ref* s) { menuPaintCallback(s); });
-    MenuItemSprite* store = makeButton("btn_store_n.png", "btn_store_c.png", [this](Ref* s) { menuStoreCallback(s); });
-    const float Pw = widthOf(pause), Sw = widthOf(store), Sh = heightOf(store);
-    struct Placed { MenuItemSprite* item; Vec2 at; float scale, padScale; };
-    const Placed placed[] = {
-        {pause, {0.5f * Pw, Y}, 0.62f, 0.56f},
-        {bomb, {W - 1.3f * Pw, Y}, 0.75f, 0.68f},
-        {paintButton, {W - 0.5f * Pw, Y}, 0.7f, 0.63f},
-        {store, {W - 0.45f * Sw, H - 0.45f * Sh}, 0.8f, 0.68f},
-    };
-    std::vector<MenuItem*> items;
-    for (const Placed& p : placed) {
-        if (!p.item) continue;  // the missing frame has been reported
-        p.item->setPosition(p.at);
-        p.item->setScale(pad ? p.padScale : p.scale);
-        items.push_back(p.item);
-    }
-    setRole(pause, ButtonRole::Pause);
-    setRole(bomb, ButtonRole::Bomb);
-    setRole(paintButton, ButtonRole::Paint);
-    setRole(store, ButtonRole::Store);
-    bombItem = bomb;
-    gameMenu = Menu::createWithArray(items);
-    gameMenu->setPosition(0, 0);
-    gameMenu->setName("gameMenu");
+    gameMenu = buildItemBar(*this, H / 2 + 748 - 2 * padOffset, pad);
     addChild(gameMenu, 0);
-    addUndoButton(W - 2.1f * Pw, Y, pad ? 0.68f : 0.75f);  // in the row, one step left of the bomb
+    bombItem = barButton(gameMenu, ButtonRole::Bomb);
+    undoItem = barButton(gameMenu, ButtonRole::Undo);
+    const MenuItemSprite* store = barButton(gameMenu, ButtonRole::Store);
+    const float Sw = widthOf(store), Sh = heightOf(store);
 
     const float fontSize = pad ? 38 : 46;
     tipLabel = Label::createWithTTF(" ", settings::kFontFile, fontSize, TextHAlignment::CENTER);
@@ -303,6 +270,17 @@ void GameScene::showCoins() {
     const int coins = GameModel::shareModel()->coins;
     state.coins = coins;
     if (coinsLabel) coinsLabel->setString(std::to_string(coins));
+}
+
+ModeHud* GameScene::addModeHud() {
+    const ModeRow* mode = currentMode();
+    hud_ = mode && mode->newHud ? mode->newHud() : nullptr;
+    if (hud_) addChild(hud_);
+    return hud_;
+}
+
+void GameScene::showHud() {
+    if (hud_) hud_->show(displayState());
 }
 
 int GameScene::coinCount() const { return GameModel::shareModel()->coins; }

@@ -17,6 +17,7 @@
 #include "core/Board.h"
 #include "core/PlayState.h"
 #include "screen/GameText.h"
+#include "screen/ModeHud.h"
 
 // Seconds a refilled star takes to grow to its board scale.
 constexpr float kRefillGrowSeconds = 0.15f;
@@ -116,6 +117,9 @@ public:
     // The score the display shows: while a group is being cleared it counts
     // up from the score before the move, by starScore for each star gone.
     int shownScore() const;
+    // All the display shows: shownState with shownScore, and the clock as it
+    // runs on through a move.
+    core::PlayState displayState() const;
 
     // --- the play core ----------------------------------------------------------
     // What a tap on the star of (row, col) does: clears its group, or uses the
@@ -177,8 +181,6 @@ protected:
     // Puts `s` in place of the play state: the board's tiles, the mode's
     // display and the model (saved).
     void restoreState(const core::PlayState& s);
-    // The undo button, in the row of `y` at `x`, added to gameMenu.
-    void addUndoButton(float x, float y, float scale);
     // Takes the last move back and charges its coin.
     void takeBackMove();
 public:
@@ -208,6 +210,10 @@ protected:
     core::PlayState stateBefore;
     // A tap's group is being cleared star by star.
     bool isClearing() const { return clearing_; }
+    // Adds the heads-up display of the mode's row, if it has one, and returns it.
+    ModeHud* addModeHud();
+    // The mode's heads-up display shows displayState.
+    void showHud();
     // Shows the text of `id` on the tip line, in the game's language.
     void setTip(TextId id);
     void setTipText(const std::string& line);
@@ -227,4 +233,5 @@ protected:
 
 private:
     bool clearing_ = false;
+    ModeHud* hud_ = nullptr;  // a child, or null
 };

@@ -104,6 +104,13 @@ int GameScene::shownScore() const {
     return core::saturatingAdd(stateBefore.score, shown.starPoints * gone);
 }
 
+core::PlayState GameScene::displayState() const {
+    core::PlayState d = shownState();
+    d.score = shownScore();
+    if (state.limit.kind == core::LimitKind::Seconds) d.limit = state.limit;
+    return d;
+}
+
 int GameScene::cell(int row, int col) const {
     const ChessSprite* t = boardStars[row][col];
     return t ? t->type : 0;

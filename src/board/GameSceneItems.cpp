@@ -114,8 +114,8 @@ float GameScene::hudBottom() const {
             const float y = n == shown ? box.minY() : n->convertToWorldSpace(box.origin).y;
             if (y > top) bottom = std::min(bottom, y);
         };
-        if (auto* menu = dynamic_cast<Menu*>(n)) {
-            for (Node* item : menu->getChildren()) lowest(item);
+        if (dynamic_cast<Menu*>(n) || dynamic_cast<ModeHud*>(n)) {
+            for (Node* item : n->getChildren()) lowest(item);
         } else if (auto* label = dynamic_cast<Label*>(n); !label || !label->getString().empty()) {
             lowest(n);
         }

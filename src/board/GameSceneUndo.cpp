@@ -5,7 +5,6 @@
 #include "core/Progress.h"
 #include "host/AdUser.h"
 #include "model/GameModel.h"
-#include "screen/ButtonRole.h"
 #include "screen/ScreenArt.h"
 
 using namespace engine;
@@ -13,25 +12,8 @@ using namespace engine;
 namespace {
 
 using core::kUndoPrice;
-constexpr uint8_t kDimmed = 110;  // the undo button while there is nothing to take back
 
 }  // namespace
-
-void GameScene::addUndoButton(float x, float y, float scale) {
-    if (!gameMenu) return;
-    undoItem = MenuItemSprite::createWithFrames("btn_undo_n.png", "btn_undo_c.png",
-                                                [this](Ref* s) { menuUndoCallback(s); });
-    if (!undoItem) return;  // the missing frame has been reported
-    setRole(undoItem, ButtonRole::Undo);
-    if (Sprite* dimmed = Sprite::createWithSpriteFrameName("btn_undo_n.png")) {
-        dimmed->setOpacity(kDimmed);
-        undoItem->setDisabledImage(dimmed);
-    }
-    undoItem->setPosition(x, y);
-    undoItem->setScale(scale);
-    undoItem->setEnabled(false);  // nothing to take back yet
-    gameMenu->addItem(undoItem);
-}
 
 void GameScene::fitTipBesideUndo() {
     if (!tipLabel || !undoItem) return;

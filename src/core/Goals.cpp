@@ -65,7 +65,7 @@ int rateLevel(int limit, int movesLeft, int timeLeft) {
     const float a = limit > 20 ? 0.5f : 0.6f;
     const float b = limit > 20 ? 0.25f : 0.3f;
     const float m = float(movesLeft), t = float(timeLeft);
-    if (m >= a * L || t >= a * L) return 3;
+    if (m >= a * L || t >= a * L) return kMostLevelStars;
     if (m >= b * L || t >= b * L) return 2;
     return 1;
 }

@@ -29,7 +29,10 @@ bool advanceGoal(Goal& goal, int score, int count, int colour);
 // Whether the goal is met at `score`.
 bool goalMet(const Goal& goal, int score);
 
-// Stars for a met goal: `limit` is the level's grant, `movesLeft` and
+// The most stars a level gives.
+constexpr int kMostLevelStars = 3;
+
+// Stars (1 to kMostLevelStars) for a met goal: `limit` is the level's grant, `movesLeft` and
 // `timeLeft` what remains (the unused one is 0). Single precision, as the
 // thresholds are defined.
 int rateLevel(int limit, int movesLeft, int timeLeft);

@@ -7,6 +7,9 @@
 
 namespace core {
 
+// The most coins a finished game earns.
+constexpr int kMostRewardCoins = 10;
+
 // Coins (1 to 10) a finished timed or moves game earns for its score.
 int timedRewardCoins(int score);
 int movesRewardCoins(int score);

@@ -31,7 +31,7 @@ DesktopHost::~DesktopHost() {
 std::vector<std::pair<std::string, std::string>> DesktopHost::boardSections() {
     // The modes under the names the main menu gives them, in its order.
     std::vector<std::pair<std::string, std::string>> sections;
-    for (const ModeRow& row : modeRows()) sections.emplace_back(row.leaderboard, hostText(row.boardName));
+    for (const ModeRow& row : modeRows()) sections.emplace_back(row.leaderboard, modeBoardName(row, hostLanguage()));
     return sections;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Device.h"
+#include "screen/Languages.h"
 #include "screen/Settings.h"
 
 namespace host {
@@ -41,9 +42,9 @@ void swallowAllTouches(engine::Node* node, std::function<void(const engine::Vec2
 
 }  // namespace
 
-std::string hostText(TextId id) {
-    return textIn(engine::getCurrentLanguage() == engine::LanguageType::CHINESE ? 2 : 1, id);
-}
+int hostLanguage() { return languageOfDevice(engine::getCurrentLanguage()); }
+
+std::string hostText(TextId id) { return textIn(hostLanguage(), id); }
 
 BannerStrip* BannerStrip::create() { return engine::initAutoreleased(new BannerStrip()); }
 

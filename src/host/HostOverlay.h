@@ -20,6 +20,8 @@ constexpr int kOverlayZ = kBannerZ + 1;
 
 // A text of the host's screens in the device's language: English, or Chinese.
 std::string hostText(TextId id);
+// The language of the host's own screens: the device's (2 Chinese, 1 English).
+int hostLanguage();
 
 class BannerStrip : public engine::Layer {
 public:

@@ -58,7 +58,7 @@ bool DailyResults::init() {
     Label* shareLabel = centredLabel(text(TextId::DailyShare), small);
     const int today = core::daily::dayNumber(core::daily::today());
     Label* streakLabel = centredLabel(formatText(TextId::DailyStreak, model->daily.streakOn(today), model->daily.best), small);
-    Label* chartLabel = centredLabel(text(TextId::DailyChartTitle), small);
+    Label* chartLabel = centredLabel(formatText(TextId::DailyChartTitle, core::daily::kChartDays), small);
     Label* practiceLabel = result.counted ? nullptr : centredLabel(text(TextId::DailyPractice), small);
     sharedLabel = centredLabel(text(TextId::DailyShared), small);
     if (!back || !replay || !center || !soundItem || !watch || !share || !titleLabel || !scoreLabel || !parLabel ||

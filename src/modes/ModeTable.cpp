@@ -1,11 +1,13 @@
 #include "modes/Modes.h"
 
+#include "core/Goals.h"
 #include "core/Rewards.h"
 #include "model/GameModel.h"
 #include "modes/DailyMode.h"
 #include "modes/DailySession.h"
 #include "modes/LevelMode.h"
 #include "modes/MoveMode.h"
+#include "modes/RefillModes.h"
 #include "modes/TargetMode.h"
 #include "modes/TimeMode.h"
 #include "screen/Router.h"
@@ -35,9 +37,9 @@ engine::Scene* newDaily() { return DailyMode::createScene(); }
 void dumpClassic(engine::Scene& scene, SceneFields& out) {
     auto* t = dynamic_cast<TargetMode*>(&scene);
     if (!t) return;
-    out.field("score", t->score);
-    out.field("stage", t->stage);
-    out.field("target", t->target);
+    out.field("score", t->score());
+    out.field("stage", t->stage());
+    out.field("target", t->target());
     out.field("leftIndex", t->leftIndex);
     out.field("startDelay", t->startDelay);
     out.field("isReached", t->isReached);
@@ -45,28 +47,28 @@ void dumpClassic(engine::Scene& scene, SceneFields& out) {
 void dumpTimed(engine::Scene& scene, SceneFields& out) {
     auto* t = dynamic_cast<TimeMode*>(&scene);
     if (!t) return;
-    out.field("time", t->time);
-    out.field("score", t->score);
+    out.field("time", t->time());
+    out.field("score", t->score());
 }
 void dumpMoves(engine::Scene& scene, SceneFields& out) {
     auto* m = dynamic_cast<MoveMode*>(&scene);
     if (!m) return;
-    out.field("moves", m->moves);
-    out.field("score", m->score);
+    out.field("moves", m->moves());
+    out.field("score", m->score());
 }
 void dumpAdventure(engine::Scene& scene, SceneFields& out) {
     auto* l = dynamic_cast<LevelMode*>(&scene);
     if (!l) return;
-    out.field("levelIndex", l->levelIndex);
-    out.field("time", l->time);
-    out.field("moves", l->moves);
-    out.field("score", l->score);
+    out.field("levelIndex", l->levelIndex());
+    out.field("time", l->time());
+    out.field("moves", l->moves());
+    out.field("score", l->score());
     out.field("starNum", l->starNum);
-    out.field("need1", l->need1);
-    out.field("need2", l->need2);
-    out.field("need3", l->need3);
-    out.field("need4", l->need4);
-    out.field("isReached", l->isReached);
+    out.field("need1", l->need1());
+    out.field("need2", l->need2());
+    out.field("need3", l->need3());
+    out.field("need4", l->need4());
+    out.field("isReached", l->isReached());
 }
 
 const ModeRow kRows[] = {
@@ -87,7 +89,9 @@ const ModeRow kRows[] = {
     {.gameMode = 2,
      .rules = core::Mode::Timed,
      .title = TextId::ModeTimed,
+     .limit = core::kTimedSeconds,
      .description = TextId::DescQuick,
+     .descriptionAmount = core::kMostRewardCoins,
      .boardName = TextId::HostBoardTimed,
      .toggleFrames = "btn_time_mode",
      .leaderboard = settings::kBoardTimed,
@@ -95,6 +99,7 @@ const ModeRow kRows[] = {
      .newGame = newTimed,
      .menuEntry = newTimed,
      .leave = mainMenu,
+     .newHud = newTimedHud,
      .scores = {.best = &core::Progress::bestTimeScore, .last = &core::Progress::lastTimeScore},
      .resultsTitle = TextId::ModeTimed,
      .rewardCoins = core::timedRewardCoins,
@@ -102,13 +107,16 @@ const ModeRow kRows[] = {
     {.gameMode = 3,
      .rules = core::Mode::Moves,
      .title = TextId::ModeMoves,
+     .limit = core::kMovesGameMoves,
      .description = TextId::DescQuick,
+     .descriptionAmount = core::kMostRewardCoins,
      .boardName = TextId::HostBoardMoves,
      .toggleFrames = "btn_step_mode",
      .leaderboard = settings::kBoardMoves,
      .newGame = newMoves,
      .menuEntry = newMoves,
      .leave = mainMenu,
+     .newHud = newMovesHud,
      .scores = {.best = &core::Progress::bestMoveScore, .last = &core::Progress::lastMoveScore},
      .resultsTitle = TextId::ModeMoves,
      .rewardCoins = core::movesRewardCoins,
@@ -117,6 +125,7 @@ const ModeRow kRows[] = {
      .rules = core::Mode::Adventure,
      .title = TextId::ModeAdventure,
      .description = TextId::DescAdventure,
+     .descriptionAmount = core::kMostLevelStars,
      .boardName = TextId::HostBoardAdventure,
      .toggleFrames = "btn_level_mode",
      .backFrames = "btn_stage",

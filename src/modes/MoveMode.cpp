@@ -24,12 +24,11 @@ bool MoveMode::init() {
 }
 
 void MoveMode::gameInfo(float width, float height) {
-    const int best = GameModel::shareModel()->bestMoveScore;
-    QuickHud hud = buildQuickHud(*this, width, height, TextId::MovesHud, moves(), best);
-    scoreLabel = hud.scoreLabel;
-    movesLabel = hud.counterLabel;
-    if (movesLabel) movesLabel->setName("movesLabel");
-    setLabelText(scoreLabel, std::to_string(score()));
+    if (auto* hud = dynamic_cast<QuickHud*>(addModeHud())) {
+        scoreLabel = hud->scoreLabel;
+        movesLabel = hud->counterLabel;
+    }
+    showHud();
 }
 
 void MoveMode::startAction(float width, float height) {
@@ -42,12 +41,12 @@ core::PlayState MoveMode::startState() const {
 
 void MoveMode::updateMoves() {
     if (shown.limitBefore == moves()) return;  // the move used none
-    setLabelText(movesLabel, formatText(TextId::MovesHud, moves()));
+    showHud();
     if (moves() <= 3) GameModel::shareModel()->playEffect("s_beep.mp3");
 }
 
 void MoveMode::scoreAction() {
-    setLabelText(scoreLabel, std::to_string(score()));
+    showHud();
 }
 
 void MoveMode::leftStar() {

@@ -21,6 +21,7 @@ public:
     int moves() const { return shownState().limit.left; }
     int score() const { return shownScore(); }
 
+    // The labels of its heads-up display (a QuickHud).
     engine::Label* scoreLabel = nullptr;
     engine::Label* movesLabel = nullptr;
 

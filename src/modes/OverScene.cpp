@@ -119,7 +119,7 @@ void OverScene::showResults(const ModeRow& mode) {
     GameModel* model = GameModel::shareModel();
     const int score = model->*mode.scores.last;
     // The classic title names the stage that was failed; the others name no number.
-    titleLabel->setString(formatText(mode.resultsTitle, model->tempStage));
+    titleLabel->setString(modeResultsTitle(mode, model->tempStage));
     scoreLabel->setString(formatText("%d", score));
     const int reward = rewardOf(mode, score);
     if (reward > 0 && model->lastIsNewBest) showNewBest();

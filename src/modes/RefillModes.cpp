@@ -14,12 +14,12 @@ using namespace engine;
 
 namespace {
 
-// A white label centred on its anchor, added to the scene; null without the font.
-Label* addLabel(GameScene& scene, const std::string& text, float size, const std::string& name) {
+// A white label centred on its anchor, added to `parent`; null without the font.
+Label* addLabel(Node& parent, const std::string& text, float size, const std::string& name) {
     Label* label = centredLabel(text, size);
     if (!label) return nullptr;
     label->setName(name);
-    scene.addChild(label);
+    parent.addChild(label);
     return label;
 }
 
@@ -33,26 +33,45 @@ void placeCornerLabel(Label* label, float x, float height) {
 
 }  // namespace
 
-QuickHud buildQuickHud(GameScene& scene, float width, float height, TextId counter, int count, int best) {
+QuickHud* QuickHud::create(TextId counter, int count, int best, const char* counterName) {
+    auto* hud = new QuickHud();
+    hud->autorelease();
+    hud->counter_ = counter;
     GameModel* model = GameModel::shareModel();
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const float width = visible.width, height = visible.height;
     const float large = model->isPad ? 62 : 68;
     const float small = model->isPad ? 38 : 45;
 
-    QuickHud hud;
-    hud.scoreLabel = addLabel(scene, "0", large, "scoreLabel");
-    if (hud.scoreLabel)
-        hud.scoreLabel->setPosition(0.46f * width, height / 2 + 768 - 2 * model->padOffset);
+    hud->scoreLabel = addLabel(*hud, "0", large, "scoreLabel");
+    if (hud->scoreLabel)
+        hud->scoreLabel->setPosition(0.46f * width, height / 2 + 768 - 2 * model->padOffset);
 
-    hud.counterLabel = addLabel(scene, formatEnglish(counter, count), small, "counterLabel");
-    placeCornerLabel(hud.counterLabel, 12, height);
+    hud->counterLabel = addLabel(*hud, formatEnglish(counter, count), small, counterName);
+    placeCornerLabel(hud->counterLabel, 12, height);
 
-    hud.bestLabel = addLabel(scene, formatEnglish(TextId::BestHud, best), small, "bestLabel");
-    const float counterWidth = hud.counterLabel ? hud.counterLabel->getContentSize().width : 0;
-    placeCornerLabel(hud.bestLabel, counterWidth + 72, height);
+    hud->bestLabel = addLabel(*hud, formatEnglish(TextId::BestHud, best), small, "bestLabel");
+    const float counterWidth = hud->counterLabel ? hud->counterLabel->getContentSize().width : 0;
+    placeCornerLabel(hud->bestLabel, counterWidth + 72, height);
 
-    setLabelText(hud.counterLabel, formatText(counter, count));
-    setLabelText(hud.bestLabel, formatText(TextId::BestHud, best));
+    setLabelText(hud->counterLabel, formatText(counter, count));
+    setLabelText(hud->bestLabel, formatText(TextId::BestHud, best));
     return hud;
+}
+
+void QuickHud::show(const core::PlayState& state) {
+    setLabelText(scoreLabel, std::to_string(state.score));
+    setLabelText(counterLabel, formatText(counter_, state.limit.left));
+}
+
+ModeHud* newTimedHud() {
+    return QuickHud::create(TextId::TimeHud, core::kTimedSeconds, GameModel::shareModel()->bestTimeScore,
+                            "timeLabel");
+}
+
+ModeHud* newMovesHud() {
+    return QuickHud::create(TextId::MovesHud, core::kMovesGameMoves, GameModel::shareModel()->bestMoveScore,
+                            "movesLabel");
 }
 
 void runStartBanner(GameScene& scene, float width, float height, TextId text, int limit) {

@@ -9,20 +9,34 @@
 #include "engine/nodes/Label.h"
 #include "core/PlayState.h"
 #include "screen/GameText.h"
+#include "screen/ModeHud.h"
 #include "screen/ModeTable.h"
 
 class GameScene;
 
-struct QuickHud {
+// The timed and moves modes' display: the score above the board, the
+// counter (the seconds or the moves left) in the top-left corner and the
+// best score beside it; placed by their English texts.
+class QuickHud : public ModeHud {
+public:
+    // `counter`: "TIME %d" or "MOVES %d", shown with `count` to begin with;
+    // `counterName` names its label.
+    static QuickHud* create(TextId counter, int count, int best, const char* counterName);
+    void show(const core::PlayState& state) override;
+    std::string className() const override { return "QuickHud"; }
+
     engine::Label* scoreLabel = nullptr;
-    engine::Label* counterLabel = nullptr;  // "TIME %d" or "MOVES %d"
+    engine::Label* counterLabel = nullptr;
     engine::Label* bestLabel = nullptr;
+
+private:
+    QuickHud() = default;
+    TextId counter_{};
 };
 
-// The score above the board, the counter (text `counter` with `count`) in
-// the top-left corner and the best score beside it, all children of `scene`;
-// placed by their English texts.
-QuickHud buildQuickHud(GameScene& scene, float width, float height, TextId counter, int count, int best);
+// The displays of the timed and the moves game, for their mode rows.
+ModeHud* newTimedHud();
+ModeHud* newMovesHud();
 
 // The banner (text `banner` with the game's `limit`) that waits 0.5 s, plays
 // the ready sound, slides to the middle in 0.25 s, stays 1 s, then goes away,

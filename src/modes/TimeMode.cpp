@@ -24,12 +24,11 @@ bool TimeMode::init() {
 }
 
 void TimeMode::gameInfo(float width, float height) {
-    const int best = GameModel::shareModel()->bestTimeScore;
-    QuickHud hud = buildQuickHud(*this, width, height, TextId::TimeHud, time(), best);
-    scoreLabel = hud.scoreLabel;
-    timeLabel = hud.counterLabel;
-    if (timeLabel) timeLabel->setName("timeLabel");
-    setLabelText(scoreLabel, std::to_string(score()));
+    if (auto* hud = dynamic_cast<QuickHud*>(addModeHud())) {
+        scoreLabel = hud->scoreLabel;
+        timeLabel = hud->counterLabel;
+    }
+    showHud();
 }
 
 void TimeMode::startAction(float width, float height) {
@@ -43,7 +42,7 @@ core::PlayState TimeMode::startState() const {
 void TimeMode::updateTime(float) {
     const core::MoveResult tick = takeMove(core::Move::tick());
     if (!tick.applied) return;
-    setLabelText(timeLabel, formatText(TextId::TimeHud, time()));
+    showHud();
     if (time() <= 5) GameModel::shareModel()->playEffect("s_beep.mp3");
     if (!state.over) return;
     // The game ends when the clock reaches 0: input goes off at once; a move
@@ -54,7 +53,7 @@ void TimeMode::updateTime(float) {
 }
 
 void TimeMode::scoreAction() {
-    setLabelText(scoreLabel, std::to_string(score()));
+    showHud();
 }
 
 void TimeMode::leftStar() {

@@ -21,6 +21,7 @@ public:
     int time() const { return state.limit.left; }
     int score() const { return shownScore(); }
 
+    // The labels of its heads-up display (a QuickHud).
     engine::Label* scoreLabel = nullptr;
     engine::Label* timeLabel = nullptr;
 

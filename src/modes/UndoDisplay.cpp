@@ -26,12 +26,9 @@ void TargetMode::showPlayState() {
     GameModel::shareModel()->stageScore = state.score;
 }
 
-void TimeMode::showPlayState() { setLabelText(scoreLabel, std::to_string(score())); }
+void TimeMode::showPlayState() { showHud(); }
 
-void MoveMode::showPlayState() {
-    setLabelText(scoreLabel, std::to_string(score()));
-    setLabelText(movesLabel, formatText(TextId::MovesHud, moves()));
-}
+void MoveMode::showPlayState() { showHud(); }
 
 void LevelMode::showPlayState() {
     if (state.limit.kind == core::LimitKind::Moves) showMoves();

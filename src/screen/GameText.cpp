@@ -12,12 +12,12 @@ struct Row {
 
 constexpr Row kTexts[] = {
     {TextId::ModeClassic, "CLASSIC", "经典过关"},
-    {TextId::ModeTimed, "TIMED - 60 SECONDS", "限时 60 秒"},
-    {TextId::ModeMoves, "MOVES - 30 MOVES", "限定 30 步"},
+    {TextId::ModeTimed, "TIMED - %d SECONDS", "限时 %d 秒"},
+    {TextId::ModeMoves, "MOVES - %d MOVES", "限定 %d 步"},
     {TextId::ModeAdventure, "ADVENTURE", "冒险模式"},
     {TextId::DescClassic, "MEET THE STAGE TARGET", "满足目标分数即可过关"},
-    {TextId::DescQuick, "FREE TO PLAY, WIN UP TO 10 COINS", "免费赢取最多 10 个金币"},
-    {TextId::DescAdventure, "MEET TARGET CONDITIONS, EARN STARS", "满足每一关的条件, 争取得 3 颗星"},
+    {TextId::DescQuick, "FREE TO PLAY, WIN UP TO %d COINS", "免费赢取最多 %d 个金币"},
+    {TextId::DescAdventure, "MEET TARGET CONDITIONS, EARN STARS", "满足每一关的条件, 争取得 %d 颗星"},
 
     {TextId::ResultsClassic, "CLASSIC - STAGE %d", "经典过关 - 第 %d 关"},
     {TextId::ResultsCoins, "+%d COINS", "+%d 金币"},
@@ -98,8 +98,8 @@ constexpr Row kTexts[] = {
     {TextId::HostRewardIn, "Reward in %d s", "奖励倒计时 %d 秒"},
     {TextId::HostNoScores, "No scores yet", "暂无成绩"},
     {TextId::HostBoardClassic, "Classic", "经典过关"},
-    {TextId::HostBoardTimed, "Timed", "限时 60 秒"},
-    {TextId::HostBoardMoves, "Moves", "限定 30 步"},
+    {TextId::HostBoardTimed, "Timed", "限时 %d 秒"},
+    {TextId::HostBoardMoves, "Moves", "限定 %d 步"},
     {TextId::HostBoardAdventure, "Adventure", "冒险模式"},
 
     {TextId::ModeDaily, "DAILY BOARD", "每日挑战"},
@@ -113,7 +113,7 @@ constexpr Row kTexts[] = {
     {TextId::DailyParLine, "PAR %d  -  %d %% OF PAR", "标准分 %d  -  达到 %d %%"},
     {TextId::DailyPractice, "PRACTICE - TODAY'S RESULT IS KEPT", "练习局 - 今天的成绩已保留"},
     {TextId::DailyStreak, "STREAK %d  -  BEST %d %%", "连续 %d 天  -  最好 %d %%"},
-    {TextId::DailyChartTitle, "LAST 30 DAYS", "最近 30 天"},
+    {TextId::DailyChartTitle, "LAST %d DAYS", "最近 %d 天"},
     {TextId::DailyWatch, "BEST LINE", "最佳走法"},
     {TextId::DailyShare, "SHARE", "分享"},
     {TextId::DailyShared, "COPIED TO THE CLIPBOARD", "已复制到剪贴板"},

@@ -19,3 +19,15 @@ const ModeRow* findMode(int gameMode) {
 }
 
 const ModeRow* currentMode() { return findMode(GameModel::shareModel()->gameMode); }
+
+std::string modeTitle(const ModeRow& mode) { return formatText(mode.title, mode.limit); }
+
+std::string modeDescription(const ModeRow& mode) { return formatText(mode.description, mode.descriptionAmount); }
+
+std::string modeResultsTitle(const ModeRow& mode, int stage) {
+    return formatText(mode.resultsTitle, mode.limit ? mode.limit : stage);
+}
+
+std::string modeBoardName(const ModeRow& mode, int language) {
+    return formatText(textIn(language, mode.boardName), mode.limit);
+}

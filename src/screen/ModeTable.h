@@ -7,6 +7,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "core/PlayState.h"
 #include "core/Progress.h"
@@ -22,10 +23,12 @@ struct ModeRow {
     int gameMode = 0;                       // the number GameModel::gameMode holds
     core::Mode rules = core::Mode::Classic;  // the play core's rules of the mode (core::rulesOf)
 
-    // texts and art
+    // texts and art; the numbers they show are the rules' own
     TextId title{};                      // menu title, results title, leaderboard section
+    int limit = 0;                       // what the title shows: the game's seconds or moves
     TextId description{};                // the menu's line under the title
-    TextId boardName{};                  // the desktop leaderboard's section title
+    int descriptionAmount = 0;           // what the line shows: the most coins or stars
+    TextId boardName{};                  // the desktop leaderboard's section title (with `limit`)
     const char* toggleFrames = nullptr;  // stem of the menu toggle's "_n.png" / "_c.png" frames
     const char* backFrames = "btn_exit";  // the pause panel's back button ("_n.png" / "_c.png")
     const char* leaderboard = nullptr;   // leaderboard id of the build
@@ -48,7 +51,7 @@ struct ModeRow {
     // keeps none) and the last, which the results show (null: the mode ends
     // elsewhere than on the results).
     core::ScoreFields scores;
-    TextId resultsTitle{};              // formatted with the failed stage where it names one
+    TextId resultsTitle{};  // formatted with `limit`, or in a mode without one with the failed stage
     int (*rewardCoins)(int score) = nullptr;  // coins a final score earns; null: none
 
     // What the automation dump shows of the mode's play scene (beside what
@@ -66,6 +69,14 @@ const ModeRow* findMode(int gameMode);
 
 // The row of the mode being played (GameModel::gameMode), or null.
 const ModeRow* currentMode();
+
+// The mode's texts in the game's language, their numbers filled in.
+std::string modeTitle(const ModeRow& mode);
+std::string modeDescription(const ModeRow& mode);
+// The results' title; `stage` is the failed classic stage.
+std::string modeResultsTitle(const ModeRow& mode, int stage);
+// The leaderboard's section title in `language` (2 Chinese, otherwise English).
+std::string modeBoardName(const ModeRow& mode, int language);
 
 // The coins a final score of `mode` earns.
 inline int rewardOf(const ModeRow& mode, int score) { return mode.rewardCoins ? mode.rewardCoins(score) : 0; }

@@ -79,8 +79,8 @@ bool MenuScene::init() {
                                                             [this](Ref* s) { menuMoreCallback(s); })
                          : nullptr;
     hintItem = MenuItemSprite::createWithFrames(hintFrame(), "btn_hint_c.png", [this](Ref* s) { menuHintCallback(s); });
-    modeLabel = centredLabel(text(rows.front().title), 56);
-    descLabel = centredLabel(text(rows.front().description), 56);
+    modeLabel = centredLabel(modeTitle(rows.front()), 56);
+    descLabel = centredLabel(modeDescription(rows.front()), 56);
     if (!play || !showItem || !setPanel || !center || !soundItem || (hasMore && !more) || !hintItem || !modeLabel ||
         !descLabel)
         return false;
@@ -179,8 +179,8 @@ void MenuScene::chooseMode(int mode) {
     const ModeRow* row = findMode(mode);
     if (!row) return;
     for (size_t i = 0; i < modeToggles.size(); ++i) modeToggles[i]->setSelectedIndex(&modeRows()[i] == row ? 0 : 1);
-    modeLabel->setString(text(row->title));
-    descLabel->setString(text(row->description));
+    modeLabel->setString(modeTitle(*row));
+    descLabel->setString(modeDescription(*row));
     for (Label* label : {modeLabel, descLabel}) {
         label->stopAllActions();
         label->setOpacity(255);

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "model/GameModel.h"
+#include "modes/Modes.h"
 #include "screen/GameText.h"
+#include "screen/Languages.h"
 
 namespace {
 
@@ -39,9 +42,9 @@ TEST(GameText, EveryTextHasBothFormsTakingTheSameValues) {
 }
 
 TEST(GameText, TheGameLanguageChoosesTheForm) {
-    EXPECT_EQ(std::string(textIn(1, TextId::ModeTimed)), "TIMED - 60 SECONDS");
-    EXPECT_EQ(std::string(textIn(2, TextId::ModeTimed)), "限时 60 秒");
-    EXPECT_EQ(std::string(textIn(0, TextId::ModeTimed)), "TIMED - 60 SECONDS");  // before launch
+    EXPECT_EQ(std::string(textIn(1, TextId::ModeClassic)), "CLASSIC");
+    EXPECT_EQ(std::string(textIn(2, TextId::ModeClassic)), "经典过关");
+    EXPECT_EQ(std::string(textIn(0, TextId::ModeClassic)), "CLASSIC");  // before launch
     EXPECT_EQ(formatText(textIn(2, TextId::GroupPoints), 4, 80), "4 个星 : 80");
     EXPECT_EQ(formatEnglish(TextId::ClassicBanner, 3, 4500), "STAGE 3\nTARGET 4500");
     EXPECT_EQ(std::string(textIn(2, TextId::Count)), "");
@@ -61,6 +64,53 @@ TEST(GameText, EveryLineOfTheChineseItemListStartsAsItsSiblings) {
         start = end + 1;
     }
     EXPECT_EQ(lines, 5u);
+}
+
+}  // namespace
+
+namespace {
+
+// The numbers in a mode's texts are its rules' own, filled in from its row.
+TEST(GameText, AModesTextsShowTheNumbersOfItsRules) {
+    useModeRows(modes::rows());
+    struct Case { int mode, language; const char *title, *description, *board, *results; };
+    const Case cases[] = {
+        {1, 1, "CLASSIC", "MEET THE STAGE TARGET", "Classic", "CLASSIC - STAGE 7"},
+        {2, 1, "TIMED - 60 SECONDS", "FREE TO PLAY, WIN UP TO 10 COINS", "Timed", "TIMED - 60 SECONDS"},
+        {2, 2, "限时 60 秒", "免费赢取最多 10 个金币", "限时 60 秒", "限时 60 秒"},
+        {3, 1, "MOVES - 30 MOVES", "FREE TO PLAY, WIN UP TO 10 COINS", "Moves", "MOVES - 30 MOVES"},
+        {3, 2, "限定 30 步", "免费赢取最多 10 个金币", "限定 30 步", "限定 30 步"},
+        {4, 2, "冒险模式", "满足每一关的条件, 争取得 3 颗星", "冒险模式", "冒险模式"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " in " + std::to_string(c.language));
+        GameModel::shareModel()->language = c.language;
+        const ModeRow* row = findMode(c.mode);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(modeTitle(*row), c.title);
+        EXPECT_EQ(modeDescription(*row), c.description);
+        EXPECT_EQ(modeBoardName(*row, c.language), c.board);
+        EXPECT_EQ(modeResultsTitle(*row, 7), c.results);
+    }
+    GameModel::shareModel()->language = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The languages' table answers every way a language is named: by the command
+// line's code and by the device; a device language the game has not is English.
+TEST(GameText, LanguagesAreFoundByTheirCodeAndByTheDevice) {
+    ASSERT_NE(findLanguage("zh"), nullptr);
+    EXPECT_EQ(findLanguage("zh")->language, 2);
+    EXPECT_EQ(findLanguage("en")->device, engine::LanguageType::ENGLISH);
+    EXPECT_EQ(findLanguage("de"), nullptr);
+    EXPECT_EQ(findLanguage(""), nullptr);
+    EXPECT_EQ(languageOfDevice(engine::LanguageType::CHINESE), 2);
+    EXPECT_EQ(languageOfDevice(engine::LanguageType::OTHER), 1);
+    EXPECT_EQ(languageCodes(", ", " or "), "en or zh");
+    for (const LanguageRow& row : languageRows()) EXPECT_STRNE(textIn(row.language, TextId::ModeClassic), "");
 }
 
 }  // namespace
