@@ -479,6 +479,13 @@ def report(summary, renderers):
             log("%s: board drawn %.1f ms after the bare window's (goal for opengl <= 30); peak at start %.1f MiB over "
                 "it (goal for opengl <= 15)" % (r, g["median"] - b["median"],
                                                  game["peak_at_start_MiB"]["median"] - bare["peak_at_start_MiB"]["median"]))
+        drawn = summary.get("bare_%s_textured" % r, {})
+        d = drawn.get("spawn_to_content_ms", {})
+        if g.get("n") and d.get("n"):
+            log("%s: the bare window drawing one texture: board drawn %.1f ms and peak %.1f MiB over the bare window; "
+                "the game %.1f ms and %.1f MiB over it" % (
+                    r, d["median"] - b["median"], drawn["peak_at_start_MiB"]["median"] - bare["peak_at_start_MiB"]["median"],
+                    g["median"] - d["median"], game["peak_at_start_MiB"]["median"] - drawn["peak_at_start_MiB"]["median"]))
         over = sum(v["intervals"].get("over_20ms", 0) for v in game.get("moments", {}).values())
         if game.get("moments"):
             log("%s: frame intervals over 20 ms at the busiest moments: %d (goal 0)" % (r, over))
@@ -531,6 +538,9 @@ def main():
     for r in renderers:
         if not args.no_bare:
             programs.append(Program("bare_" + r, "bare window", [bare, r], {"SDL_RENDER_DRIVER": r}))
+            if r == "opengl":  # what drawing anything at all adds: a texture and a solid triangle
+                programs.append(Program("bare_opengl_textured", "bare window", [bare, r, "textured"],
+                                        {"SDL_RENDER_DRIVER": r}))
         programs.append(Program("lumora_" + r, "Lumora", [args.game, "--ads", "off"], {"SDL_RENDER_DRIVER": r}))
     for p in wanted:
         if p.exe():

@@ -13,6 +13,7 @@
 #include "engine/platform/Log.h"
 #include "host/AdUser.h"
 #include "model/GameModel.h"
+#include "screen/Languages.h"
 #include "ui/MenuScene.h"
 
 void AppDelegate::nameTheGame() {
@@ -58,7 +59,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     model->loadGame();
     // Every screen is built of its buttons: without them none could be shown.
     if (!engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("buttons.plist")) return false;
-    model->language = engine::getCurrentLanguage() == engine::LanguageType::CHINESE ? 2 : 1;
+    model->language = languageOfDevice(engine::getCurrentLanguage());
     AdUser::registerNatives();
     hostEvents::reset();
 

@@ -15,6 +15,7 @@
 #include "automation/ScriptRunner.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
+#include "screen/Languages.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostCalls.h"
 #include "engine/platform/Image.h"
@@ -88,8 +89,7 @@ int main(int argc, char** argv) {
                      assets.c_str(), damaged.c_str());
         return 1;
     }
-    if (cl->lang == "en") engine::setLanguageOverride(engine::LanguageType::ENGLISH);
-    if (cl->lang == "zh") engine::setLanguageOverride(engine::LanguageType::CHINESE);
+    if (const LanguageRow* language = findLanguage(cl->lang)) engine::setLanguageOverride(language->device);
     if (cl->date) core::daily::setToday(*cl->date);
 
     if (cl->headless) {

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/core/QuotedText.h"
+#include "screen/Languages.h"
 
 namespace host {
 
@@ -43,7 +44,8 @@ struct Parser {
         flag("--headless", cl.headless, "run without a window (needs --script)");
         option("--script", cl.script, "FILE|-", "run the automation script FILE, or read it from standard input");
         option("--size", size, "WxH", "frame size in pixels (default: a phone shape)");
-        option("--lang", lang, "en|zh", "language of the game's text (default: the system's)");
+        const std::string languages = languageCodes("|", "|");
+        option("--lang", lang, languages.c_str(), "language of the game's text (default: the system's)");
         option("--seed", seed, "N", "reproducible colours of new stars");
         option("--data-dir", cl.dataDir, "DIR",
                "folder of the saved game and the leaderboard (headless default: a fresh temporary folder)");
@@ -109,8 +111,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
     }
     if (given("--lang")) {
-        if (p.lang != "en" && p.lang != "zh") {
-            error = "bad value for --lang: " + engine::quoted(p.lang) + " (expected en or zh)";
+        if (!findLanguage(p.lang)) {
+            error = "bad value for --lang: " + engine::quoted(p.lang) + " (expected " + languageCodes(", ", " or ") + ")";
             return std::nullopt;
         }
         cl.lang = p.lang;

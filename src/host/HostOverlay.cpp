@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Device.h"
+#include "screen/Languages.h"
 #include "screen/Settings.h"
 
 namespace host {
@@ -41,7 +42,7 @@ void swallowAllTouches(engine::Node* node, std::function<void(const engine::Vec2
 
 }  // namespace
 
-int hostLanguage() { return engine::getCurrentLanguage() == engine::LanguageType::CHINESE ? 2 : 1; }
+int hostLanguage() { return languageOfDevice(engine::getCurrentLanguage()); }
 
 std::string hostText(TextId id) { return textIn(hostLanguage(), id); }
 

@@ -10,6 +10,7 @@
 #include "model/GameModel.h"
 #include "modes/Modes.h"
 #include "screen/GameText.h"
+#include "screen/Languages.h"
 
 namespace {
 
@@ -92,6 +93,24 @@ TEST(GameText, AModesTextsShowTheNumbersOfItsRules) {
         EXPECT_EQ(modeResultsTitle(*row, 7), c.results);
     }
     GameModel::shareModel()->language = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The languages' table answers every way a language is named: by the command
+// line's code and by the device; a device language the game has not is English.
+TEST(GameText, LanguagesAreFoundByTheirCodeAndByTheDevice) {
+    ASSERT_NE(findLanguage("zh"), nullptr);
+    EXPECT_EQ(findLanguage("zh")->language, 2);
+    EXPECT_EQ(findLanguage("en")->device, engine::LanguageType::ENGLISH);
+    EXPECT_EQ(findLanguage("de"), nullptr);
+    EXPECT_EQ(findLanguage(""), nullptr);
+    EXPECT_EQ(languageOfDevice(engine::LanguageType::CHINESE), 2);
+    EXPECT_EQ(languageOfDevice(engine::LanguageType::OTHER), 1);
+    EXPECT_EQ(languageCodes(", ", " or "), "en or zh");
+    for (const LanguageRow& row : languageRows()) EXPECT_STRNE(textIn(row.language, TextId::ModeClassic), "");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "engine/platform/HostCalls.h"
 #include "engine/testing/Harness.h"
 #include "modes/DailyMode.h"
+#include "screen/Languages.h"
 
 namespace web {
 
@@ -86,7 +87,7 @@ bool afterFrame() {
 }
 
 // The page's options, as lumora-page.js passes them from the address:
-// --lang en|zh, --seed N, --ads on|off, --daily YYYY-MM-DD (a shared daily
+// --lang en|zh (the codes of screen/Languages.h), --seed N, --ads on|off, --daily YYYY-MM-DD (a shared daily
 // board). Anything else is reported and skipped. The page has no advert
 // network: by default no banner and no interstitial, and the rewarded advert
 // simulated; "on" simulates all three, "off" none (a reward is granted at once).
@@ -104,7 +105,7 @@ PageOptions readPageOptions(const std::vector<std::string>& args) {
         const std::string& name = args[i];
         const std::string& value = args[i + 1];
         char* end = nullptr;
-        if (name == "--lang" && (value == "en" || value == "zh")) {
+        if (name == "--lang" && findLanguage(value)) {
             o.lang = value;
         } else if (name == "--seed" && !value.empty() && value.find_first_not_of("0123456789") == std::string::npos) {
             o.seed = std::strtoull(value.c_str(), &end, 10);
@@ -133,7 +134,7 @@ int heardPlayer(void*, SDL_Event* e) {
 int runPage(int argc, char** argv) {
     const PageOptions options = readPageOptions(std::vector<std::string>(argv + 1, argv + argc));
     engine::HarnessOptions ho;
-    ho.language = options.lang == "zh" ? engine::LanguageType::CHINESE : engine::LanguageType::ENGLISH;
+    ho.language = findLanguage(options.lang) ? findLanguage(options.lang)->device : engine::LanguageType::ENGLISH;
     ho.seed = options.hasSeed ? options.seed : 0;
     ho.assetsDir = kAssets;
     ho.dataDir = kData;
