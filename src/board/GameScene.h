@@ -119,7 +119,7 @@ public:
     int shownScore() const;
     // All the display shows: shownState with shownScore, and the clock as it
     // runs on through a move.
-    core::PlayState displayState() const;
+    virtual core::PlayState displayState() const;
 
     // --- the play core ----------------------------------------------------------
     // What a tap on the star of (row, col) does: clears its group, or uses the

@@ -83,6 +83,7 @@ const ModeRow kRows[] = {
      .newGame = freshClassic,
      .menuEntry = enterClassic,
      .leave = mainMenu,
+     .newHud = newClassicHud,
      .scores = {.last = &core::Progress::lastTargetScore},
      .resultsTitle = TextId::ResultsClassic,
      .dumpState = dumpClassic},

@@ -57,7 +57,6 @@ void MoveMode::leftStar() {
 void MoveMode::showOutcome() { continueOrEnd(*this, state.over, [this] { isEndGame(); }); }
 
 void MoveMode::commitMove(const core::MoveResult&) {
-    GameModel* model = GameModel::shareModel();
     if (state.over) recordQuickGame(*currentMode(), state.score);
 }
 

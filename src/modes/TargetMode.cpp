@@ -47,29 +47,51 @@ bool TargetMode::init() {
     return true;
 }
 
-void TargetMode::gameInfo(float w, float h) {
+ClassicHud* ClassicHud::create(int stage, int target) {
+    auto* hud = new ClassicHud();
+    hud->autorelease();
     GameModel* model = GameModel::shareModel();
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const float w = visible.width, h = visible.height;
     const float large = model->isPad ? 62 : 68;
     const float small = model->isPad ? 38 : 45;
 
-    scoreLabel = centredLabel(formatText("%d", score()), large);
-    if (scoreLabel) {
-        scoreLabel->setPosition(0.46f * w, h / 2 + 768 - 2 * model->padOffset);
-        addChild(scoreLabel);
+    hud->scoreLabel = centredLabel(" ", large);
+    if (hud->scoreLabel) {
+        hud->scoreLabel->setPosition(0.46f * w, h / 2 + 768 - 2 * model->padOffset);
+        hud->addChild(hud->scoreLabel);
     }
 
-    Label* stageLabel = centredLabel(formatEnglish(TextId::StageHud, stage()), small);
-    Label* targetLabel = centredLabel(formatEnglish(TextId::TargetHud, target()), small);
-    if (!stageLabel || !targetLabel) return;
+    Label* stageLabel = centredLabel(formatEnglish(TextId::StageHud, stage), small);
+    Label* targetLabel = centredLabel(formatEnglish(TextId::TargetHud, target), small);
+    if (!stageLabel || !targetLabel) return hud;
     stageLabel->setAnchorPoint(Vec2(0, 0.5f));
     stageLabel->setPosition(12, h - 0.75f * stageLabel->getContentSize().height);
     targetLabel->setAnchorPoint(Vec2(0, 0.5f));
     targetLabel->setPosition(stageLabel->getContentSize().width + 64,
                              h - 0.75f * targetLabel->getContentSize().height);
-    stageLabel->setString(formatText(TextId::StageHud, stage()));
-    targetLabel->setString(formatText(TextId::TargetHud, target()));
-    addChild(stageLabel);
-    addChild(targetLabel);
+    stageLabel->setString(formatText(TextId::StageHud, stage));
+    targetLabel->setString(formatText(TextId::TargetHud, target));
+    hud->addChild(stageLabel);
+    hud->addChild(targetLabel);
+    return hud;
+}
+
+void ClassicHud::show(const core::PlayState& state) {
+    if (!scoreLabel) return;
+    scoreLabel->setString(formatText("%d", state.score));
+    const Color3B c = state.reached ? kReachedGreen : Color3B(255, 255, 255);
+    scoreLabel->setTextColor(Color4B(c.r, c.g, c.b, 255));
+}
+
+ModeHud* newClassicHud() {
+    const GameModel* model = GameModel::shareModel();
+    return ClassicHud::create(model->stage, core::targetOfStage(model->stage));
+}
+
+void TargetMode::gameInfo(float, float) {
+    if (auto* hud = dynamic_cast<ClassicHud*>(addModeHud())) scoreLabel = hud->scoreLabel;
+    showHud();
 }
 
 void TargetMode::startAction(float w, float h) {
@@ -109,6 +131,13 @@ void TargetMode::commitMove(const core::MoveResult& result) {
     }
 }
 
+core::PlayState TargetMode::displayState() const {
+    core::PlayState d = GameScene::displayState();
+    d.score = score();
+    d.reached = isReached;
+    return d;
+}
+
 int TargetMode::score() const {
     // The play state holds the bonus from the move on; the display, from its landing.
     const int owed = shown.boardEnded && !bonusLanded_ && !isClearing() ? shown.bonus : 0;
@@ -117,20 +146,20 @@ int TargetMode::score() const {
 
 void TargetMode::landBonus() {
     bonusLanded_ = true;
-    if (scoreLabel) scoreLabel->setString(formatText("%d", score()));
+    showHud();
     markReached();
 }
 
 void TargetMode::markReached() {
     if (score() < target() || isReached) return;
     isReached = true;
-    if (scoreLabel) scoreLabel->setTextColor(Color4B(kReachedGreen.r, kReachedGreen.g, kReachedGreen.b, 255));
+    showHud();
     GameModel::shareModel()->playEffect("s_cheer.mp3");
 }
 
 void TargetMode::scoreAction() {
     markReached();
-    if (scoreLabel) scoreLabel->setString(formatText("%d", score()));
+    showHud();
 }
 
 void TargetMode::isEndGame() {

@@ -4,6 +4,25 @@
 #pragma once
 
 #include "board/GameScene.h"
+#include "screen/ModeHud.h"
+
+// The classic display: the score above the board (green once the target is
+// met), the stage and its target in the top-left corner.
+class ClassicHud : public ModeHud {
+public:
+    static ClassicHud* create(int stage, int target);
+    // The score, and `reached` as the score's colour.
+    void show(const core::PlayState& state) override;
+    std::string className() const override { return "ClassicHud"; }
+
+    engine::Label* scoreLabel = nullptr;
+
+private:
+    ClassicHud() = default;
+};
+
+// The classic mode row's display.
+ModeHud* newClassicHud();
 
 class TargetMode : public GameScene {
 public:
@@ -39,7 +58,7 @@ public:
     int stage() const { return state.stage; }
     int target() const { return state.target; }
 
-    engine::Label* scoreLabel = nullptr;
+    engine::Label* scoreLabel = nullptr;  // its heads-up display's
     engine::Label* overLabel = nullptr;
     int leftIndex = -1;
     float startDelay = 0;
@@ -50,6 +69,9 @@ protected:
     bool isNewStart = false;
     void commitMove(const core::MoveResult& result) override;
     void showPlayState() override;  // after an undo or a redo
+    // The display's score holds the end bonus from its landing on, and is
+    // green from the cheer on.
+    core::PlayState displayState() const override;
     void markReached();
 
 private:

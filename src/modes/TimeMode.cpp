@@ -67,7 +67,6 @@ void TimeMode::showOutcome() {
 }
 
 void TimeMode::commitMove(const core::MoveResult&) {
-    GameModel* model = GameModel::shareModel();
     if (state.over) recordQuickGame(*currentMode(), state.score);
 }
 

@@ -19,10 +19,7 @@ const Color4B kWhite(255, 255, 255, 255);
 
 void TargetMode::showPlayState() {
     isReached = score() >= target();  // the cheer is not played again
-    if (scoreLabel) {
-        scoreLabel->setString(formatText("%d", score()));
-        scoreLabel->setTextColor(isReached ? kGreen : kWhite);
-    }
+    showHud();
     GameModel::shareModel()->stageScore = state.score;
 }
 
