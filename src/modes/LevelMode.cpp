@@ -79,80 +79,114 @@ bool LevelMode::init() {
 
 // --- build steps ----------------------------------------------------------------
 
-void LevelMode::gameInfo(const Size& visible) {
+AdventureHud* AdventureHud::create(int level) {
+    auto* hud = new AdventureHud();
+    hud->autorelease();
     GameModel* model = GameModel::shareModel();
-    const float fontSize = model->isPad ? 38 : 45;
+    const Size visible = Director::getInstance()->getVisibleSize();
     const float H = visible.height;
+    const float cornerSize = model->isPad ? 38 : 45;
 
-    Label* stage = centredLabel(formatEnglish(TextId::StageHud, levelIndex() + 1), fontSize);
+    Label* stage = centredLabel(formatEnglish(TextId::StageHud, level + 1), cornerSize);
     if (stage) {
         stage->setAnchorPoint(Vec2(0, 0.5f));
         stage->setPosition(12, H - 0.75f * stage->getContentSize().height);
-        addChild(stage);
+        hud->addChild(stage);
     }
     // Measured on the English text, before the Chinese replaces it.
     const float stageWidth = stage ? stage->getContentSize().width : 0;
-    setLabelText(stage, formatText(TextId::StageHud, levelIndex() + 1));
+    setLabelText(stage, formatText(TextId::StageHud, level + 1));
 
-    limitLabel = centredLabel(" ", fontSize);
-    if (limitLabel) {
-        limitLabel->setAnchorPoint(Vec2(0, 0.5f));
-        limitLabel->setPosition(stageWidth + 64, H - 0.75f * limitLabel->getContentSize().height);
-        addChild(limitLabel);
+    hud->limitLabel = centredLabel(" ", cornerSize);
+    if (hud->limitLabel) {
+        hud->limitLabel->setAnchorPoint(Vec2(0, 0.5f));
+        hud->limitLabel->setPosition(stageWidth + 64, H - 0.75f * hud->limitLabel->getContentSize().height);
+        hud->addChild(hud->limitLabel);
     }
 
-    if (tipLabel) {
-        tipLabel->setPosition(visible.width * 0.45f - 12, H * 0.5f + 748 - 2 * model->padOffset);
-        tipLabel->setScale(0.95f);
-        placeGoalLine();
-    }
-
-    if (kType[levelIndex()] != 0)
-        showTime();
-    else
-        showMoves();
-}
-
-void LevelMode::initTarget(int type, const Size& visible) {
-    if (type < 0 || type > 7) return;
-    GameModel* model = GameModel::shareModel();
+    const int type = kTarget[level];
+    if (type < 0 || type > 7) return hud;
     const GoalLayout& goal = kGoals[type];
     const float fontSize = model->isPad ? 56 : 60;
     const float y = visible.height * 0.5f + 596 - 1.5f * model->padOffset;
-
-    showGoalTitle();
-
     for (int slot = 1; slot <= 4; ++slot) {
         if (!core::goalReadsSlot(type, slot)) continue;
-        Sprite* star = Sprite::createWithSpriteFrameName(formatText("star%d.png", kIDs[slot][levelIndex()]));
+        Sprite* star = Sprite::createWithSpriteFrameName(formatText("star%d.png", kIDs[slot][level]));
         if (!star) continue;
         star->setPosition(visible.width * 0.5f + goal.dx[slot], y);
         star->setScale(model->isPad ? 0.6f : 0.75f);
-        addChild(star);
-        Label* label = centredLabel(formatText("%d", need(slot)), fontSize);
+        hud->addChild(star);
+        Label* label = centredLabel(" ", fontSize);
         if (label) {
             label->setAnchorPoint(Vec2(0, 0.5f));
             const Size s = star->getContentSize();
             label->setPosition(s.width + 16, s.height * 0.5f);
             star->addChild(label);
         }
-        *slotLabel(slot) = label;
+        hud->needLabel[slot] = label;
     }
-
     if (core::goalHasScore(type)) {
-        needLabel1 = centredLabel(formatText("%d/%d", score(), need1()), fontSize);
-        if (needLabel1) {
-            needLabel1->setScale(model->isPad ? 0.7f : 0.85f);
+        Label* label = centredLabel(" ", fontSize);
+        if (label) {
+            label->setScale(model->isPad ? 0.7f : 0.85f);
             const float tipX = visible.width * 0.45f - 12;  // where the tip line once stood
             if (type == 1) {
-                needLabel1->setPosition(tipX, y);
+                label->setPosition(tipX, y);
             } else {
-                needLabel1->setAnchorPoint(Vec2(0, 0.5f));
-                needLabel1->setPosition(tipX + goal.dxs, y);
+                label->setAnchorPoint(Vec2(0, 0.5f));
+                label->setPosition(tipX + goal.dxs, y);
             }
-            addChild(needLabel1);
+            hud->addChild(label);
+        }
+        hud->needLabel[1] = label;
+    }
+    return hud;
+}
+
+void AdventureHud::show(const core::PlayState& state) {
+    const bool seconds = state.limit.kind == core::LimitKind::Seconds;
+    setLabelText(limitLabel, formatText(seconds ? TextId::TimeHud : TextId::MovesHud, state.limit.left));
+    const Color4B green(kGreen.r, kGreen.g, kGreen.b, 255), white(255, 255, 255, 255);
+    const int type = state.goal.type;
+    for (int slot = 1; slot <= 4; ++slot) {
+        Label* label = needLabel[slot];
+        if (!label) continue;
+        const int need = state.goal.need[slot];
+        if (slot == 1 && core::goalHasScore(type)) {
+            label->setString(formatText("%d/%d", state.score, need));
+            label->setTextColor(state.score >= need ? green : white);
+        } else {
+            label->setString(formatText("%d", need));
+            label->setTextColor(need == 0 ? green : white);
         }
     }
+}
+
+ModeHud* newAdventureHud() {
+    int level = GameModel::shareModel()->currLevel;
+    if (level < 0 || level >= kLevelCount) level = 0;  // a damaged save
+    return AdventureHud::create(level);
+}
+
+void LevelMode::gameInfo(const Size& visible) {
+    if (auto* hud = dynamic_cast<AdventureHud*>(addModeHud())) {
+        limitLabel = hud->limitLabel;
+        needLabel1 = hud->needLabel[1];
+        needLabel2 = hud->needLabel[2];
+        needLabel3 = hud->needLabel[3];
+        needLabel4 = hud->needLabel[4];
+    }
+    if (tipLabel) {
+        const float H = visible.height;
+        tipLabel->setPosition(visible.width * 0.45f - 12, H * 0.5f + 748 - 2 * GameModel::shareModel()->padOffset);
+        tipLabel->setScale(0.95f);
+        placeGoalLine();
+    }
+    showHud();
+}
+
+void LevelMode::initTarget(int type, const Size&) {
+    if (type >= 0 && type <= 7) showGoalTitle();
 }
 
 void LevelMode::startAction(const Size& visible) {
@@ -209,23 +243,8 @@ void LevelMode::levelTarget() {
     const int type = kTarget[levelIndex()];
     if (type < 0 || type > 7) return;
     showGoalTitle();
-    showGoalCounts();  // the goal as the move left it
+    showHud();  // the goal as the move left it
     if (shown.goalReached) play("s_cheer.mp3");
-}
-
-void LevelMode::showGoalCounts() {
-    const int type = state.goal.type;
-    const Color4B green(kGreen.r, kGreen.g, kGreen.b, 255);
-    if (core::goalHasScore(type) && needLabel1) {
-        needLabel1->setString(formatText("%d/%d", score(), need1()));
-        if (score() >= need1()) needLabel1->setTextColor(green);
-    }
-    for (int slot = 1; slot <= 4; ++slot) {
-        Label* label = core::goalReadsSlot(type, slot) ? *slotLabel(slot) : nullptr;
-        if (!label) continue;
-        if (need(slot) == 0) label->setTextColor(green);
-        label->setString(formatText("%d", need(slot)));
-    }
 }
 
 void LevelMode::updateMoves() {
@@ -360,13 +379,9 @@ void LevelMode::showGoalTitle() {
     if (tipLabel) tipLabel->setString(goalTitle(kTarget[levelIndex()]));
 }
 
-void LevelMode::showMoves() {
-    setLabelText(limitLabel, formatText(TextId::MovesHud, moves()));
-}
+void LevelMode::showMoves() { showHud(); }
 
-void LevelMode::showTime() {
-    setLabelText(limitLabel, formatText(TextId::TimeHud, time()));
-}
+void LevelMode::showTime() { showHud(); }
 
 Label** LevelMode::slotLabel(int slot) {
     switch (slot) {

@@ -5,6 +5,26 @@
 #pragma once
 
 #include "board/GameScene.h"
+#include "screen/ModeHud.h"
+
+// The adventure display: the level and the seconds or moves left in the
+// top-left corner, and under the buttons the goal: a star of each colour it
+// counts with what is still needed, and the score to reach of a goal with one.
+class AdventureHud : public ModeHud {
+public:
+    static AdventureHud* create(int level);
+    void show(const core::PlayState& state) override;
+    std::string className() const override { return "AdventureHud"; }
+
+    engine::Label* limitLabel = nullptr;
+    engine::Label* needLabel[5] = {};  // by slot; slot 1 of a goal with a score: "score/target"
+
+private:
+    AdventureHud() = default;
+};
+
+// The adventure mode row's display.
+ModeHud* newAdventureHud();
 
 class LevelMode : public GameScene {
 public:
@@ -59,6 +79,7 @@ public:
     bool isReached() const { return shownState().reached; }
     // The stars of the ended level as its panel shows them (0 when lost).
     int starNum = 0;
+    // The labels of its heads-up display.
     engine::Label* needLabel1 = nullptr;
     engine::Label* needLabel2 = nullptr;
     engine::Label* needLabel3 = nullptr;
@@ -80,6 +101,4 @@ private:
     // The tip line between the pause and the undo buttons, at one size for every goal.
     void placeGoalLine();
     engine::Label** slotLabel(int slot);
-    // The goal's counters on their labels, from what the display shows.
-    void showGoalCounts();
 };

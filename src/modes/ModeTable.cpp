@@ -136,6 +136,7 @@ const ModeRow kRows[] = {
      .newGame = newLevel,
      .menuEntry = levelSelection,
      .leave = levelSelection,
+     .newHud = newAdventureHud,
      .resultsTitle = TextId::ModeAdventure,
      .dumpState = dumpAdventure},
     {.gameMode = 5,

@@ -12,8 +12,6 @@ using namespace engine;
 
 namespace {
 
-const Color4B kGreen(1, 253, 126, 255);  // a reached goal
-const Color4B kWhite(255, 255, 255, 255);
 
 }  // namespace
 
@@ -28,19 +26,7 @@ void TimeMode::showPlayState() { showHud(); }
 void MoveMode::showPlayState() { showHud(); }
 
 void LevelMode::showPlayState() {
-    if (state.limit.kind == core::LimitKind::Moves) showMoves();
-    const int type = state.goal.type;
-    if (core::goalHasScore(type) && needLabel1) {
-        needLabel1->setString(formatText("%d/%d", score(), need1()));
-        needLabel1->setTextColor(score() >= need1() ? kGreen : kWhite);
-    }
-    for (int slot = 1; slot <= 4; ++slot) {
-        if (!core::goalReadsSlot(type, slot) || (slot == 1 && core::goalHasScore(type))) continue;
-        if (Label* label = *slotLabel(slot)) {
-            label->setString(formatText("%d", need(slot)));
-            label->setTextColor(need(slot) == 0 ? kGreen : kWhite);
-        }
-    }
+    showHud();
     GameModel::shareModel()->levelUsed = state.used;
     showGoalTitle();
 }

@@ -17,7 +17,11 @@ protected:
     // The goal's star sprites (not board tiles), left to right.
     std::vector<engine::Sprite*> goalStars(LevelMode* level) {
         std::vector<engine::Sprite*> out;
-        for (engine::Node* n : level->getChildren()) {
+        const engine::Node* hud = nullptr;  // the goal stars are its display's
+        for (engine::Node* n : level->getChildren())
+            if (dynamic_cast<AdventureHud*>(n)) hud = n;
+        if (!hud) return out;
+        for (engine::Node* n : hud->getChildren()) {
             auto* s = dynamic_cast<engine::Sprite*>(n);
             if (!s || dynamic_cast<ChessSprite*>(n)) continue;
             if (s->getImageName().rfind("star", 0) == 0 && s->getImageName() != "star.png") out.push_back(s);
