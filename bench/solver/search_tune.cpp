@@ -101,7 +101,12 @@ int lumora100(double seconds, int first, int last, uint64_t hintNodes) {
                         &hint.weights->singles, &hint.weights->spread);
         }
         const double cpu0 = cpuMs();
-        const int64_t hintLine = search::bestLine(board, rules, hint).score;
+        // LUMORA_TUNE_POLICY=1: the hint's line from the nested policy search
+        // at the same budget of nodes, to compare with the beam's.
+        const char* policyEnv = std::getenv("LUMORA_TUNE_POLICY");
+        const bool policyHint = policyEnv && std::string(policyEnv) == "1";
+        const int64_t hintLine = policyHint ? search::PolicySearch(board, rules, hint).run().score
+                                            : search::bestLine(board, rules, hint).score;
         double slowest = cpuMs() - cpu0;
         const int64_t timedLine = seconds > 0 ? search::bestLine(board, rules, timed).score : 0;
         const bool players = hintNodes == 0;
