@@ -80,9 +80,8 @@ struct KeyLister {
 // Every stored field as one plain value, in store order.
 struct Collector {
     GameModel::StoredValues* out;
-    int next = 0;
-    void operator()(const Key&, bool& field, bool) { out->values[next++] = field ? 1 : 0; }
-    void operator()(const Key&, int& field, int) { out->values[next++] = field; }
+    void operator()(const Key&, bool& field, bool) { out->values.push_back(field ? 1 : 0); }
+    void operator()(const Key&, int& field, int) { out->values.push_back(field); }
 };
 
 // The store's key and kind of each stored value, in store order.
@@ -192,7 +191,6 @@ namespace {
 const std::vector<StoredKey>& storedKeyTable() {
     static const auto* table = [] {
         auto* t = new std::vector<StoredKey>;
-        t->reserve(GameModel::kStoredCount);
         GameModel::shareModel()->forEachStoredField(KeyTable{t});
         return t;
     }();
@@ -203,6 +201,7 @@ const std::vector<StoredKey>& storedKeyTable() {
 
 GameModel::StoredValues GameModel::storedValues() {
     StoredValues v;
+    v.values.reserve(storedKeyTable().size());
     forEachStored(Collector{&v});
     return v;
 }
@@ -210,7 +209,7 @@ GameModel::StoredValues GameModel::storedValues() {
 void GameModel::writeStored(const StoredValues& v) {
     const std::vector<StoredKey>& keys = storedKeyTable();
     auto* store = engine::UserDefault::getInstance();
-    for (int i = 0; i < kStoredCount; ++i) {
+    for (size_t i = 0; i < keys.size() && i < v.values.size(); ++i) {
         if (keys[i].isBool)
             store->setBoolForKey(keys[i].key, v.values[i] != 0);
         else

@@ -27,11 +27,10 @@ public:
     // Ends the save writer's thread once everything handed to it is written.
     static void waitForSaves();
 
-    // Every stored field in store order, booleans as 0 and 1.
-    // "hints", the daily record, "coinsSpent"
-    static constexpr int kStoredCount = 16 + 100 + 120 + 1 + 3 + core::daily::kHistoryDays + 1;
+    // Every stored field in store order, booleans as 0 and 1; as many as
+    // forEachStored visits, so a new stored field is one line there.
     struct StoredValues {
-        std::array<int, kStoredCount> values{};
+        std::vector<int> values;
         bool operator==(const StoredValues&) const = default;
     };
     StoredValues storedValues();
