@@ -329,29 +329,26 @@ struct PolicySearch::Impl {
         if (share <= 0) return {};
         if (budget.nodes > 0) b.nodes = std::max<uint64_t>(1, uint64_t(double(budget.nodes) * share));
         if (budget.seconds > 0) b.seconds = budget.seconds * share;
+        // The running search is published so that cancel() can reach it.
+        auto runLive = [&](auto& search, auto*& live) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                live = &search;
+                if (cancelled.load()) search.cancel();
+            }
+            Line found = search.run();
+            std::lock_guard<std::mutex> lock(mutex);
+            live = nullptr;
+            beamNodes = search.nodes();
+            return found;
+        };
         Line line;
         if (b.threads <= 1 || b.nodes > 0) {
             Search s(board, rules, b);
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                liveSearch = &s;
-                if (cancelled.load()) s.cancel();
-            }
-            line = s.run();
-            std::lock_guard<std::mutex> lock(mutex);
-            liveSearch = nullptr;
-            beamNodes = s.nodes();
+            line = runLive(s, liveSearch);
         } else {
             Portfolio p(board, rules, b);
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                livePortfolio = &p;
-                if (cancelled.load()) p.cancel();
-            }
-            line = p.run();
-            std::lock_guard<std::mutex> lock(mutex);
-            livePortfolio = nullptr;
-            beamNodes = p.nodes();
+            line = runLive(p, livePortfolio);
         }
         {
             std::lock_guard<std::mutex> lock(mutex);
